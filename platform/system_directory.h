@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+// Fills `buffer` (of `size` characters) with the system directory in the ANSI code page and
+// returns its length without the terminating NUL. When the buffer is too small, it is left
+// alone and the size it needs, NUL included, is returned. Returns 0 on failure.
+// On Windows this is kernel32's call; elsewhere the folder is the user's data home
+// + "/Quibbetizer", created when missing.
+unsigned getSystemDirectoryA(char* buffer, unsigned size);
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class MessageBox;
+}
+
+namespace updater {
+
+// Shows the notice window, runs one update and returns the program's exit status.
+// Needs a QApplication.
+int runLarkspin(platform::MessageBox& messageBox);
+
+} // namespace updater

@@ -1,0 +1,10 @@
+#include "larkspin.h"
+#include "qt_message_box.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::QtMessageBox messageBox;
+    return updater::runLarkspin(messageBox);
+}
