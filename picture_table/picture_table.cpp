@@ -46,10 +46,10 @@ std::int16_t readNumber(const Statement& statement, int column) {
 }
 
 void checkSchema(sqlite3* db, const QString& path) {
-    Statement columns(db, "SELECT name FROM pragma_table_info(?1)");
-    columns.bind(1, QString::fromLatin1(kTableName));
     QStringList names;
     try {
+        Statement columns(db, "SELECT name FROM pragma_table_info(?1)");
+        columns.bind(1, QString::fromLatin1(kTableName));
         while (columns.step())
             names << columns.columnText(0);
     } catch (const Error& error) {

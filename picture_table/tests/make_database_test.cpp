@@ -1,0 +1,31 @@
+#include "picture_table.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The build-time tool: creates the database when missing, keeps one that is there.
+class MakeDatabaseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createsOnceAndKeepsTheList() {
+        const QString tool = QCoreApplication::arguments().value(1);
+        QVERIFY(!tool.isEmpty());
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("run/Quibbet!.mdb"));
+        QCOMPARE(QProcess::execute(tool, {database}), 0);
+        picture_table::PictureTable::open(database).replaceAll({QStringLiteral("/keep.bmp")});
+        QCOMPARE(QProcess::execute(tool, {database}), 0);
+        QCOMPARE(picture_table::PictureTable::open(database).rows().size(), std::size_t(1));
+        QCOMPARE(QProcess::execute(tool, {}), 2);
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    MakeDatabaseTest test;
+    // The first argument is the tool's path, not a Qt Test option.
+    return QTest::qExec(&test, QStringList{app.arguments().at(0)});
+}
+#include "make_database_test.moc"

@@ -1,0 +1,262 @@
+#include "picture_table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using picture_table::Error;
+using picture_table::PictureTable;
+using picture_table::Row;
+
+namespace {
+
+// Runs SQL on the database at `path` directly, for fixtures the programs would never write.
+void sql(const QString& path, const QString& statement) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);
+    const QString error = QString::fromUtf8(message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(error));
+}
+
+QString errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.description();
+    }
+    return QString();
+}
+
+} // namespace
+
+class PictureTableTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString database_;
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        database_ = dir_.filePath(QStringLiteral("Quibbet!.mdb"));
+        QFile::remove(database_);
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+    }
+
+    void replaceAllNumbersInListOrder() {
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("/c/one.bmp"), QStringLiteral("/b/two.bmp")});
+        table.replaceAll(
+            {QStringLiteral("/z/a.bmp"), QStringLiteral("/a/b.bmp"), QStringLiteral("/m/c.bmp")});
+        const std::vector<Row> expected{{QStringLiteral("/z/a.bmp"), 0},
+                                        {QStringLiteral("/a/b.bmp"), 1},
+                                        {QStringLiteral("/m/c.bmp"), 2}};
+        QVERIFY(table.rows() == expected);
+        // A fresh connection sees the same committed rows.
+        QVERIFY(PictureTable::open(database_).rows() == expected);
+    }
+
+    void replaceAllDropsRowsBeyondTheNewList() {
+        sql(database_,
+            QStringLiteral("INSERT INTO Quibbetizer VALUES ('x', 7), ('y', 3), ('z', 9)"));
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("only.bmp")});
+        QVERIFY((table.rows() == std::vector<Row>{{QStringLiteral("only.bmp"), 0}}));
+    }
+
+    void replaceThatFailsPartWayKeepsTheOldRows() {
+        PictureTable table = PictureTable::open(database_);
+        const QStringList old{QStringLiteral("/old/1.bmp"), QStringLiteral("/old/2.bmp")};
+        table.replaceAll(old);
+        // The third insert fails after the delete and two inserts have run.
+        sql(database_, QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON Quibbetizer "
+                                      "WHEN NEW.Pictures = 'boom' BEGIN SELECT RAISE(ABORT, "
+                                      "'disk on fire'); END"));
+        const QString error = errorOf([&] {
+            table.replaceAll({QStringLiteral("/new/1.bmp"), QStringLiteral("/new/2.bmp"),
+                              QStringLiteral("boom")});
+        });
+        QVERIFY2(error.contains(QStringLiteral("disk on fire")), qPrintable(error));
+        const std::vector<Row> expected{{old.at(0), 0}, {old.at(1), 1}};
+        QVERIFY(PictureTable::open(database_).rows() == expected);
+        // The connection is usable again after the failure.
+        sql(database_, QStringLiteral("DROP TRIGGER boom"));
+        table.replaceAll({QStringLiteral("/after.bmp")});
+        QCOMPARE(table.rows().size(), std::size_t(1));
+    }
+
+    void replaceRefusesMoreEntriesThanNumbersAndKeepsRows() {
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("/kept.bmp")});
+        QStringList tooMany;
+        for (int i = 0; i <= picture_table::kMaxEntries; ++i)
+            tooMany << QStringLiteral("/p/%1.bmp").arg(i);
+        QVERIFY(!errorOf([&] { table.replaceAll(tooMany); }).isEmpty());
+        QCOMPARE(table.rows().size(), std::size_t(1));
+        tooMany.removeLast();
+        table.replaceAll(tooMany);
+        QCOMPARE(table.rows().back().number, std::int16_t(32766));
+    }
+
+    void awkwardPathsRoundTrip_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("quotes") << QStringLiteral("/p/it's \"quoted\".bmp");
+        QTest::newRow("percent and underscore") << QStringLiteral("/p/100%_sure.bmp");
+        QTest::newRow("spaces") << QStringLiteral("/my pictures/  two  spaces .bmp");
+        QTest::newRow("non-ASCII") << QStringLiteral("/bilder/Grüße ñ 日本 😀.bmp");
+        QTest::newRow("SQL") << QStringLiteral("/p/x'); DROP TABLE Quibbetizer; --.bmp");
+        QTest::newRow("double separator") << QStringLiteral("//root.bmp");
+        QTest::newRow("newline") << QStringLiteral("/p/line\nbreak.bmp");
+    }
+    void awkwardPathsRoundTrip() {
+        QFETCH(QString, path);
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("/first.bmp"), path});
+        QCOMPARE(table.rows().at(1).pictures, path);
+        const QString found = table.lookUp([](std::int16_t last) {
+            [&] { QCOMPARE(last, std::int16_t(1)); }();
+            return std::int16_t(1);
+        });
+        QCOMPARE(found, path);
+    }
+
+    void lookUpFindsTheFirstRowWithTheDrawnNumber() {
+        sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 0), ('b', 1), "
+                                      "('c', 1), ('d', 2)"));
+        PictureTable table = PictureTable::open(database_);
+        std::int16_t seenLast = -1;
+        const QString found = table.lookUp([&](std::int16_t last) {
+            seenLast = last;
+            return std::int16_t(1);
+        });
+        QCOMPARE(seenLast, std::int16_t(2));
+        QCOMPARE(found, QStringLiteral("b"));
+    }
+
+    void lookUpErrors_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("drawn");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty table") << QString() << 0 << QStringLiteral("is empty");
+        QTest::newRow("no row with the number")
+            << QStringLiteral("('a', 0), ('b', 5)") << 3 << QStringLiteral("has the Number 3");
+        QTest::newRow("last number above 16 bits")
+            << QStringLiteral("('a', 0), ('b', 40000)") << 0 << QStringLiteral("40000");
+        QTest::newRow("last number below 16 bits")
+            << QStringLiteral("('a', -32769)") << 0 << QStringLiteral("-32769");
+        QTest::newRow("last number not a number")
+            << QStringLiteral("('a', 'seven')") << 0 << QStringLiteral("not a whole number");
+    }
+    void lookUpErrors() {
+        QFETCH(QString, rows);
+        QFETCH(int, drawn);
+        QFETCH(QString, message);
+        if (!rows.isEmpty())
+            sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ") + rows);
+        PictureTable table = PictureTable::open(database_);
+        const QString error =
+            errorOf([&] { table.lookUp([&](std::int16_t) { return std::int16_t(drawn); }); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void numbersAtTheEdgesOf16BitsAreRead() {
+        sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('lo', -32768), "
+                                      "('hi', 32767)"));
+        const std::vector<Row> expected{{QStringLiteral("lo"), -32768},
+                                        {QStringLiteral("hi"), 32767}};
+        QVERIFY(PictureTable::open(database_).rows() == expected);
+    }
+
+    void openingAMissingFileCreatesNothing() {
+        const QString missing = dir_.filePath(QStringLiteral("elsewhere/Quibbet!.mdb"));
+        const QString error = errorOf([&] { PictureTable::open(missing); });
+        QVERIFY2(error.contains(QStringLiteral("does not exist")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(missing));
+        QVERIFY(!QFileInfo::exists(QFileInfo(missing).path()));
+    }
+
+    void openResolvesTheBareNameAgainstTheCurrentDirectory() {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        PictureTable::open().replaceAll({QStringLiteral("here.bmp")});
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(PictureTable::open(database_).rows().at(0).pictures, QStringLiteral("here.bmp"));
+    }
+
+    void badFilesGiveTheirError_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a database")
+            << QByteArray("This is a text file, not a database at all.\n").repeated(100)
+            << QString() << QStringLiteral("cannot be read as a database");
+        QTest::newRow("no table") << QByteArray() << QStringLiteral("CREATE TABLE other (x)")
+                                  << QStringLiteral("has no table \"Quibbetizer\"");
+        QTest::newRow("no Number field")
+            << QByteArray() << QStringLiteral("CREATE TABLE Quibbetizer (Pictures TEXT)")
+            << QStringLiteral("has no field \"Number\"");
+        QTest::newRow("no Pictures field")
+            << QByteArray() << QStringLiteral("CREATE TABLE Quibbetizer (Number INTEGER)")
+            << QStringLiteral("has no field \"Pictures\"");
+    }
+    void badFilesGiveTheirError() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, schema);
+        QFETCH(QString, message);
+        QVERIFY(QFile::remove(database_));
+        QFile file(database_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        if (!schema.isEmpty())
+            sql(database_, schema);
+        const QByteArray before = [&] {
+            QFile f(database_);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const QString error = errorOf([&] { PictureTable::open(database_); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QFile after(database_);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+    }
+
+    void aLockedDatabaseIsAnErrorAfterWaiting() {
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("/kept.bmp")});
+        sqlite3* locker = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString error = errorOf([&] { table.replaceAll({QStringLiteral("/new.bmp")}); });
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        QVERIFY2(error.contains(QStringLiteral("locked")), qPrintable(error));
+        QVERIFY((table.rows() == std::vector<Row>{{QStringLiteral("/kept.bmp"), 0}}));
+    }
+
+    void createDatabaseNeverOverwrites() {
+        PictureTable::open(database_).replaceAll({QStringLiteral("/saved.bmp")});
+        QVERIFY(!picture_table::createDatabaseIfMissing(database_));
+        QCOMPARE(PictureTable::open(database_).rows().size(), std::size_t(1));
+        // Nor does it write through a link that points nowhere yet.
+        const QString link = dir_.filePath(QStringLiteral("link.mdb"));
+        QVERIFY(QFile::link(dir_.filePath(QStringLiteral("nowhere.mdb")), link));
+        QVERIFY(!picture_table::createDatabaseIfMissing(link));
+        QVERIFY(!QFileInfo::exists(dir_.filePath(QStringLiteral("nowhere.mdb"))));
+        // And leaves no scratch file behind.
+        const QStringList left = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left == QStringList{QStringLiteral("Quibbet!.mdb")}, qPrintable(left.join(',')));
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureTableTest)
+#include "picture_table_test.moc"

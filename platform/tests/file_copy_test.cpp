@@ -1,0 +1,145 @@
+#include "file_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray randomBytes(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char& byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+QString errorOf(const QString& source, const QString& target) {
+    try {
+        platform::copyFileOver(source, target);
+    } catch (const platform::Error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+class FileCopyTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString source_;
+    QString targetDir_;
+    QString target_;
+
+    QStringList targetDirEntries() const {
+        return QDir(targetDir_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        source_ = dir_.filePath(QStringLiteral("picture source.bmp"));
+        targetDir_ = dir_.filePath(QStringLiteral("system"));
+        QDir(targetDir_).removeRecursively();
+        QVERIFY(QDir().mkpath(targetDir_));
+        target_ = targetDir_ + QStringLiteral("/Quib.bmp");
+    }
+
+    void copiesByteForByte_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("small") << 1000;
+        QTest::newRow("one chunk exactly") << (1 << 20);
+        QTest::newRow("several chunks and a tail") << (3 << 20) + 17;
+    }
+    void copiesByteForByte() {
+        QFETCH(int, size);
+        const QByteArray bytes = randomBytes(size);
+        writeFile(source_, bytes);
+        platform::copyFileOver(source_, target_);
+        QCOMPARE(readFile(target_), bytes);
+        QCOMPARE(targetDirEntries(), QStringList{QStringLiteral("Quib.bmp")});
+        QVERIFY(QFile::permissions(target_) & QFileDevice::ReadOther);
+    }
+
+    void replacesAnExistingTarget() {
+        writeFile(target_, QByteArray("old picture, longer than the new one"));
+        writeFile(source_, QByteArray("new"));
+        platform::copyFileOver(source_, target_);
+        QCOMPARE(readFile(target_), QByteArray("new"));
+    }
+
+    void replacesALinkInsteadOfFollowingIt() {
+        const QString elsewhere = dir_.filePath(QStringLiteral("elsewhere.bmp"));
+        writeFile(elsewhere, QByteArray("not ours"));
+        QVERIFY(QFile::link(elsewhere, target_));
+        writeFile(source_, QByteArray("new"));
+        platform::copyFileOver(source_, target_);
+        QVERIFY(!QFileInfo(target_).isSymLink());
+        QCOMPARE(readFile(target_), QByteArray("new"));
+        QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
+    }
+
+    void failureKeepsTheOldTargetAndNoTemporaryFile_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing source")
+            << QStringLiteral("missing source") << QStringLiteral("does not exist");
+        QTest::newRow("source is a folder")
+            << QStringLiteral("source folder") << QStringLiteral("not a file");
+        QTest::newRow("target is a folder")
+            << QStringLiteral("target folder") << QStringLiteral("Cannot write");
+        QTest::newRow("target folder missing")
+            << QStringLiteral("no target folder") << QStringLiteral("Cannot write");
+    }
+    void failureKeepsTheOldTargetAndNoTemporaryFile() {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        const QByteArray old("old picture");
+        writeFile(source_, randomBytes(3 << 20));
+        QString target = target_;
+        if (setup == QLatin1String("missing source")) {
+            QFile::remove(source_);
+        } else if (setup == QLatin1String("source folder")) {
+            QFile::remove(source_);
+            QVERIFY(QDir().mkpath(source_));
+        } else if (setup == QLatin1String("no target folder")) {
+            target = targetDir_ + QStringLiteral("/gone/Quib.bmp");
+        }
+        if (setup == QLatin1String("target folder")) {
+            // Rename over a non-empty folder fails after the bytes have been written.
+            QVERIFY(QDir().mkpath(target_ + QStringLiteral("/inside")));
+        } else {
+            writeFile(target_, old);
+        }
+        const QStringList before = targetDirEntries();
+
+        const QString error = errorOf(source_, target);
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(targetDirEntries(), before);
+        if (setup != QLatin1String("target folder"))
+            QCOMPARE(readFile(target_), old);
+        QDir(source_).removeRecursively();
+    }
+};
+
+QTEST_GUILESS_MAIN(FileCopyTest)
+#include "file_copy_test.moc"
