@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
+
 namespace {
 
 QByteArray randomBytes(int size) {
@@ -14,19 +16,6 @@ QByteArray randomBytes(int size) {
     for (char& byte : bytes)
         byte = char(generator.bounded(256));
     return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
 }
 
 QString errorOf(const QString& source, const QString& target) {
@@ -73,29 +62,29 @@ private slots:
     void copiesByteForByte() {
         QFETCH(int, size);
         const QByteArray bytes = randomBytes(size);
-        writeFile(source_, bytes);
+        QVERIFY(testing::writeFile(source_, bytes));
         platform::copyFileOver(source_, target_);
-        QCOMPARE(readFile(target_), bytes);
+        QCOMPARE(testing::readFile(target_), bytes);
         QCOMPARE(targetDirEntries(), QStringList{QStringLiteral("Quib.bmp")});
         QVERIFY(QFile::permissions(target_) & QFileDevice::ReadOther);
     }
 
     void replacesAnExistingTarget() {
-        writeFile(target_, QByteArray("old picture, longer than the new one"));
-        writeFile(source_, QByteArray("new"));
+        QVERIFY(testing::writeFile(target_, QByteArray("old picture, longer than the new one")));
+        QVERIFY(testing::writeFile(source_, QByteArray("new")));
         platform::copyFileOver(source_, target_);
-        QCOMPARE(readFile(target_), QByteArray("new"));
+        QCOMPARE(testing::readFile(target_), QByteArray("new"));
     }
 
     void replacesALinkInsteadOfFollowingIt() {
         const QString elsewhere = dir_.filePath(QStringLiteral("elsewhere.bmp"));
-        writeFile(elsewhere, QByteArray("not ours"));
+        QVERIFY(testing::writeFile(elsewhere, QByteArray("not ours")));
         QVERIFY(QFile::link(elsewhere, target_));
-        writeFile(source_, QByteArray("new"));
+        QVERIFY(testing::writeFile(source_, QByteArray("new")));
         platform::copyFileOver(source_, target_);
         QVERIFY(!QFileInfo(target_).isSymLink());
-        QCOMPARE(readFile(target_), QByteArray("new"));
-        QCOMPARE(readFile(elsewhere), QByteArray("not ours"));
+        QCOMPARE(testing::readFile(target_), QByteArray("new"));
+        QCOMPARE(testing::readFile(elsewhere), QByteArray("not ours"));
     }
 
     void failureKeepsTheOldTargetAndNoTemporaryFile_data() {
@@ -114,7 +103,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, message);
         const QByteArray old("old picture");
-        writeFile(source_, randomBytes(3 << 20));
+        QVERIFY(testing::writeFile(source_, randomBytes(3 << 20)));
         QString target = target_;
         if (setup == QLatin1String("missing source")) {
             QFile::remove(source_);
@@ -128,7 +117,7 @@ private slots:
             // Rename over a non-empty folder fails after the bytes have been written.
             QVERIFY(QDir().mkpath(target_ + QStringLiteral("/inside")));
         } else {
-            writeFile(target_, old);
+            QVERIFY(testing::writeFile(target_, old));
         }
         const QStringList before = targetDirEntries();
 
@@ -136,7 +125,7 @@ private slots:
         QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(targetDirEntries(), before);
         if (setup != QLatin1String("target folder"))
-            QCOMPARE(readFile(target_), old);
+            QCOMPARE(testing::readFile(target_), old);
         QDir(source_).removeRecursively();
     }
 };

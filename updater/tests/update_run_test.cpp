@@ -12,22 +12,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "test_files.h"
+
 #include <sqlite3.h>
 
 using platform::ScriptedMessageBox;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void sql(const QString& path, const QString& statement) {
     sqlite3* db = nullptr;
@@ -64,7 +55,8 @@ private:
 
     QString picture(const QString& name, const QByteArray& bytes) {
         const QString path = work_.filePath(name);
-        writeFile(path, bytes);
+        if (!testing::writeFile(path, bytes))
+            qFatal("cannot write the fixture %s", qPrintable(path));
         return path;
     }
 
@@ -102,7 +94,7 @@ private slots:
             {picture(QStringLiteral("only.bmp"), bytes)});
         ScriptedMessageBox box;
         QCOMPARE(updater::runLarkspin(box), 0);
-        QCOMPARE(readFile(target_), bytes);
+        QCOMPARE(testing::readFile(target_), bytes);
         QVERIFY(box.shown.isEmpty());
     }
 
@@ -113,7 +105,7 @@ private slots:
         picture_table::PictureTable::open(database_).replaceAll({doubled});
         updater::Fractions fractions;
         QCOMPARE(updater::updateBackground(fractions), target_);
-        QCOMPARE(readFile(target_), QByteArray("BM doubled"));
+        QCOMPARE(testing::readFile(target_), QByteArray("BM doubled"));
     }
 
     // A data home too long for the first buffer still gets the picture.
@@ -126,7 +118,8 @@ private slots:
             {picture(QStringLiteral("p.bmp"), "BM deep")});
         ScriptedMessageBox box;
         QCOMPARE(updater::runLarkspin(box), 0);
-        QCOMPARE(readFile(deep + QStringLiteral("/Quibbetizer/Quib.bmp")), QByteArray("BM deep"));
+        QCOMPARE(testing::readFile(deep + QStringLiteral("/Quibbetizer/Quib.bmp")),
+                 QByteArray("BM deep"));
     }
 
     void errorsAreShownAndLeaveTheTarget_data() {
@@ -152,7 +145,7 @@ private slots:
         if (setup == QLatin1String("target folder"))
             QVERIFY(QDir().mkpath(target_ + QStringLiteral("/x")));
         else
-            writeFile(target_, old);
+            QVERIFY(testing::writeFile(target_, old));
 
         if (setup != QLatin1String("none"))
             QVERIFY(picture_table::createDatabaseIfMissing(database_));
@@ -179,7 +172,7 @@ private slots:
         QCOMPARE(box.shown.at(0).title, QStringLiteral("Larkspin!"));
         QCOMPARE(box.shown.at(0).flags, 16);
         if (setup != QLatin1String("target folder"))
-            QCOMPARE(readFile(target_), old);
+            QCOMPARE(testing::readFile(target_), old);
         QCOMPARE(QDir(QFileInfo(target_).path())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Quib.bmp")});
