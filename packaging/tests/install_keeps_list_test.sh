@@ -1,0 +1,40 @@
+#!/bin/sh
+# Installs into a fresh folder, checks the layout, saves a list into the folder's database with
+# sqlite3, installs again over it and checks that the list is still there.
+# Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
+# Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
+set -eu
+. "$(dirname "$0")/test_lib.sh"
+cmake=$1 build=$2 work=$3 has_quibbet=$4
+
+command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
+fresh_dir "$work"
+folder="$work/Quibbetizer folder!"
+database="$folder/Quibbet!.mdb"
+
+"$cmake" --install "$build" --prefix "$folder" >"$work/first-install.log"
+expect_program "$folder/Larkspin!"
+expect_program "$folder/quibbetizer-setup"
+expect_program "$folder/libexec/make_picture_database"
+expect_file "$folder/share/icons/hicolor/scalable/apps/quibbetizer.svg"
+expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
+expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/Larkspin!\""
+expect_line "$folder/share/systemd/user/larkspin.timer" "WantedBy=timers.target"
+desktop="$folder/share/applications/quibbetizer-quibbet.desktop"
+if [ "$has_quibbet" = 1 ]; then
+    expect_program "$folder/Quibbet!"
+    expect_line "$desktop" "Path=$folder"
+    expect_line "$desktop" "Exec=\"$folder/Quibbet!\""
+else
+    [ ! -e "$folder/Quibbet!" ] && [ ! -e "$desktop" ] ||
+        fail "Quibbet! or its desktop entry installed without the editor being built"
+fi
+
+expect_file "$database"
+[ -z "$(saved_list "$database")" ] || fail "a new install's database is not empty"
+save_one_entry "$database" "/home/someone/Pictures/saved list.bmp"
+
+"$cmake" --install "$build" --prefix "$folder" >"$work/second-install.log"
+[ "$(saved_list "$database")" = "/home/someone/Pictures/saved list.bmp|0" ] ||
+    fail "installing again lost the saved list: $(saved_list "$database")"
+echo "PASS: the list saved in $database outlived a second install"

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Starts the installed Larkspin! as its systemd unit does, from the installed folder, and checks
+# that it found the folder's database and copied the saved entry to Quib.bmp byte for byte.
+# Usage: installed_larkspin_runs_test.sh INSTALL_WORK_DIR WORK_DIR
+set -eu
+. "$(dirname "$0")/test_lib.sh"
+folder="$1/Quibbetizer folder!" work=$2
+
+command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
+fresh_dir "$work"
+expect_program "$folder/Larkspin!"
+picture="$work/it's a picture.bmp"
+printf 'BM%s' "$(seq 1 2000)" >"$picture"
+sqlite3 -batch "$folder/Quibbet!.mdb" "DELETE FROM Quibbetizer"
+save_one_entry "$folder/Quibbet!.mdb" "$picture"
+
+(cd "$folder" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen timeout 60 "./Larkspin!") ||
+    fail "the installed Larkspin! failed with status $?"
+cmp "$picture" "$work/data/Quibbetizer/Quib.bmp" || fail "Quib.bmp is not the saved picture"
+echo "PASS: the installed Larkspin! copied $picture"

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Makes the tarball with CPack and checks that it holds the folder's programs but no database
+# and no file naming the folder it was staged in; then unpacks it, runs its setup, saves a list,
+# unpacks it again over the folder and checks that the list is still there.
+# Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
+set -eu
+. "$(dirname "$0")/test_lib.sh"
+cpack=$1 build=$2 work=$3 has_quibbet=$4
+
+command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
+fresh_dir "$work"
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+set -- "$work"/out/Quibbetizer-*.tar.gz
+[ $# = 1 ] && [ -f "$1" ] || fail "expected one tarball in $work/out, found: $*"
+tarball=$1
+
+tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
+top=$(tar -tzf "$tarball" | sed -n '1s|/.*||p')
+expected="Larkspin!
+libexec/make_picture_database
+quibbetizer-setup
+share/icons/hicolor/scalable/apps/quibbetizer.svg"
+if [ "$has_quibbet" = 1 ]; then
+    expected="Quibbet!
+$expected"
+fi
+printf '%s\n' "$expected" | sort >"$work/expected"
+diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
+    fail "the tarball holds other files than expected: $(cat "$work/contents.diff")"
+
+home="$work/a home"
+mkdir -p "$home"
+tar -xzf "$tarball" -C "$home"
+folder="$home/$top"
+sh "$folder/quibbetizer-setup"
+expect_file "$folder/Quibbet!.mdb"
+expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
+[ -z "$(saved_list "$folder/Quibbet!.mdb")" ] || fail "the new database is not empty"
+save_one_entry "$folder/Quibbet!.mdb" /pictures/kept.bmp
+
+tar -xzf "$tarball" -C "$home"
+sh "$folder/quibbetizer-setup"
+[ "$(saved_list "$folder/Quibbet!.mdb")" = "/pictures/kept.bmp|0" ] ||
+    fail "unpacking again lost the saved list"
+echo "PASS: $tarball"

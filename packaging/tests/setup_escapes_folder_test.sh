@@ -1,0 +1,60 @@
+#!/bin/sh
+# Runs quibbetizer-setup in folders with awkward names and checks each line that names the
+# folder against its escaping written out by hand:
+#   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written.
+#   quoted: both quotes and a backslash; systemd cannot start a program there, so only the
+#   desktop entry is written, and setup says why.
+# Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR
+# Leaves both folders under WORK_DIR/odd for the validation tests.
+set -eu
+. "$(dirname "$0")/test_lib.sh"
+setup=$1 make_database=$2 larkspin=$3 work=$4
+
+fresh_dir "$work/odd"
+case $work in
+*[!A-Za-z0-9/._+-]*) skip "the expected lines below assume a plain build path, not $work" ;;
+esac
+base="$work/odd"
+
+# make_folder PATH: a folder as the install leaves it, with Larkspin! standing in for Quibbet!,
+# which only has to be there.
+make_folder() {
+    mkdir -p "$1/libexec"
+    cp "$setup" "$1/quibbetizer-setup"
+    cp "$make_database" "$1/libexec/make_picture_database"
+    cp "$larkspin" "$1/Larkspin!"
+    cp "$larkspin" "$1/Quibbet!"
+}
+
+plain="$base/"'a b$c%d`e!'
+make_folder "$plain"
+sh "$plain/quibbetizer-setup"
+expect_file "$plain/Quibbet!.mdb"
+desktop="$plain/share/applications/quibbetizer-quibbet.desktop"
+expect_line "$desktop" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Quibbet!"'
+expect_line "$desktop" 'Path='"$base"'/a b$c%d`e!'
+expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/apps/quibbetizer.svg'
+service="$plain/share/systemd/user/larkspin.service"
+expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
+expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
+
+# A second run leaves the database alone and writes the same files again.
+cp "$plain/Quibbet!.mdb" "$work/first.mdb"
+cp "$desktop" "$work/first.desktop"
+sh "$plain/quibbetizer-setup"
+cmp -s "$plain/Quibbet!.mdb" "$work/first.mdb" || fail "a second setup changed the database"
+cmp -s "$desktop" "$work/first.desktop" || fail "a second setup wrote another desktop entry"
+
+quoted="$base/"'a "b'"'"'c\d'
+make_folder "$quoted"
+sh "$quoted/quibbetizer-setup" 2>"$work/quoted.log"
+grep -q "no systemd units" "$work/quoted.log" || fail "setup did not say why it wrote no units"
+[ ! -e "$quoted/share/systemd/user/larkspin.service" ] || fail "units written for $quoted"
+desktop="$quoted/share/applications/quibbetizer-quibbet.desktop"
+expect_line "$desktop" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Quibbet!"'
+expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'
+
+if sh "$plain/quibbetizer-setup" --folder relative/path 2>/dev/null; then
+    fail "setup took a relative folder"
+fi
+echo "PASS: $plain and $quoted"

@@ -1,0 +1,42 @@
+# Helpers for the packaging tests, which are POSIX shell scripts run by CTest.
+# CTest counts exit code 77 as skipped (SKIP_RETURN_CODE).
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+fresh_dir() {
+    rm -rf "$1"
+    mkdir -p "$1"
+}
+
+# expect_line FILE LINE: FILE holds LINE, whole and exactly.
+expect_line() {
+    [ -f "$1" ] || fail "missing $1"
+    grep -qxF -- "$2" "$1" || fail "$1 lacks the line: $2"
+}
+
+expect_file() {
+    [ -f "$1" ] || fail "missing $1"
+}
+
+expect_program() {
+    [ -f "$1" ] && [ -x "$1" ] || fail "missing program $1"
+}
+
+# saved_list DATABASE: the table's rows as "Pictures|Number", one a line, in order.
+saved_list() {
+    sqlite3 -batch -separator '|' "$1" 'SELECT Pictures, Number FROM Quibbetizer ORDER BY Number'
+}
+
+# save_one_entry DATABASE PATH: the table holds PATH as entry 0, besides what it held.
+save_one_entry() {
+    quoted=$(printf '%s\n' "$2" | sed "s/'/''/g")
+    sqlite3 -batch "$1" "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$quoted', 0)"
+}
