@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Speed and memory figures for Larkspin! and the editor, each next to a baseline measured in the
+# same run. Informational: exits non-zero only when something fails to build or run.
+#   bench/run.sh                      build into build-bench (Release) and measure
+#   BENCH_BUILD_DIR=DIR BENCH_RUNS=N BENCH_COPY_RUNS=N BENCH_BIG_MB=N bench/run.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BENCH_BUILD_DIR:-$root/build-bench}
+runs=${BENCH_RUNS:-31}
+copy_runs=${BENCH_COPY_RUNS:-5}
+big_mb=${BENCH_BIG_MB:-256}
+
+command -v sqlite3 >/dev/null || { echo "bench: needs the sqlite3 tool (package sqlite3)" >&2; exit 1; }
+
+echo "Building into $build (Release)..."
+mkdir -p "$build"
+log=$build/bench-build.log
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$log" 2>&1 ||
+    { cat "$log" >&2; exit 1; }
+targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_copy)
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 ||
+    { tail -n 40 "$log" >&2; exit 1; }
+
+once=$build/bench/bench_run_once
+minimal=$build/bench/bench_minimal_window
+copy=$build/bench/bench_copy
+larkspin=$build/bin/Larkspin!
+make_database=$build/tools/make_picture_database
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+export XDG_DATA_HOME=$work/data
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+target_dir=$XDG_DATA_HOME/Quibbetizer
+mkdir -p "$target_dir"
+
+# A start folder whose database holds one row naming PICTURE.
+start_folder() {
+    local folder=$1 picture=$2
+    mkdir -p "$folder"
+    "$make_database" "$folder/Quibbet!.mdb" >/dev/null
+    sqlite3 "$folder/Quibbet!.mdb" \
+        "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('${picture//\'/\'\'}', 0);"
+}
+
+{ printf 'BM'; head -c 70000 /dev/urandom; } >"$work/small.bmp"
+head -c "$((big_mb << 20))" /dev/urandom >"$work/big.bmp"
+sync
+start_folder "$work/small" "$work/small.bmp"
+start_folder "$work/big" "$work/big.bmp"
+
+# Runs a command once from FOLDER and sets time_us and rss_kb; a failing command ends the script.
+measure() {
+    local folder=$1 out
+    shift
+    out=$(cd "$folder" && "$once" "$@") || { echo "bench: failed: $*" >&2; exit 1; }
+    read -r time_us rss_kb <<<"$out"
+}
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f ms", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "PASS" : "MISS") }'; }
+row() { printf '  %-50s %s\n' "$1" "$2"; }
+target_row() { printf '  %-50s %-10s target <= %-8s %s\n' "$1" "$2" "$3" "$(verdict "$2" "$3")"; }
+
+echo
+echo "Machine: $(nproc) cores, $(uname -r), target folder on $(findmnt -no FSTYPE -T "$target_dir")"
+
+# --- A full Larkspin! run against the least a Qt program does to show a window -------------------
+# Runs the three start-up commands in turn, in an order that rotates so none always runs first.
+startup_run() {
+    case $1 in
+    0) measure "$work/small" "$minimal" ;;
+    1) measure "$work/small" "$minimal" --label ;;
+    2) measure "$work/small" "$larkspin" ;;
+    esac
+}
+startup_times=("" "" "")
+for ((i = -2; i < runs; i++)); do
+    for ((k = 0; k < 3; k++)); do
+        c=$(((i + 3 + k) % 3))
+        startup_run "$c"
+        ((i < 0)) || startup_times[c]+=" $time_us"
+    done
+done
+# shellcheck disable=SC2086
+minimal_median=$(median ${startup_times[0]})
+# shellcheck disable=SC2086
+label_median=$(median ${startup_times[1]})
+# shellcheck disable=SC2086
+larkspin_median=$(median ${startup_times[2]})
+echo
+echo "Larkspin! from start to exit (70 KB picture), median of $runs runs each, offscreen"
+row "minimal Qt program (one window, first paint)" "$(ms "$minimal_median")"
+row "the same with one 18 pt text label" "$(ms "$label_median")"
+row "Larkspin!" "$(ms "$larkspin_median")"
+target_row "ratio Larkspin! / minimal" "$(ratio "$larkspin_median" "$minimal_median")" 1.25
+row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_median" "$label_median")"
+
+# --- The copy of a big file against cp ------------------------------------------------------------
+# cp and cp + fsync are the baselines; dd with 1 MiB blocks runs the same read/write loop as the
+# updater without the fsync, so the reader sees which part of the difference is the loop.
+copy_names=(ours cp cp_sync dd)
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
+cp_then_sync='cp "$1" "$2" && sync "$2"'
+copy_times=("" "" "" "")
+for ((i = 0; i < copy_runs; i++)); do
+    for ((k = 0; k < 4; k++)); do
+        c=$(((i + k) % 4))
+        rm -f "$target_dir/Quib.bmp" "$target_dir/copy.bmp"
+        sync
+        case ${copy_names[c]} in
+        ours) command=("$copy" "$work/big.bmp" "$target_dir/Quib.bmp") ;;
+        cp) command=(cp "$work/big.bmp" "$target_dir/copy.bmp") ;;
+        cp_sync) command=(sh -c "$cp_then_sync" sh "$work/big.bmp" "$target_dir/copy.bmp") ;;
+        dd) command=(dd if="$work/big.bmp" of="$target_dir/copy.bmp" bs=1M status=none) ;;
+        esac
+        measure "$work" "${command[@]}"
+        copy_times[c]+=" $time_us"
+        if ((c == 0)); then
+            cmp -s "$work/big.bmp" "$target_dir/Quib.bmp" || { echo "bench: the copy differs" >&2; exit 1; }
+        fi
+    done
+done
+# shellcheck disable=SC2086
+ours_median=$(median ${copy_times[0]})
+# shellcheck disable=SC2086
+cp_median=$(median ${copy_times[1]})
+# shellcheck disable=SC2086
+cp_sync_median=$(median ${copy_times[2]})
+# shellcheck disable=SC2086
+dd_median=$(median ${copy_times[3]})
+echo
+echo "Copy of a $big_mb MiB file into the target folder, median of $copy_runs runs each"
+echo "  (page cache warm; the copies removed and everything synced before each run)"
+row "cp" "$(ms "$cp_median")"
+row "cp, then sync FILE (fsync)" "$(ms "$cp_sync_median")"
+row "dd bs=1M (the same loop, no fsync)" "$(ms "$dd_median")"
+row "updater's copy (temporary file, fsync, rename)" "$(ms "$ours_median")"
+target_row "ratio updater's copy / cp" "$(ratio "$ours_median" "$cp_median")" 1.1
+row "ratio updater's copy / cp + fsync" "$(ratio "$ours_median" "$cp_sync_median")"
+
+# --- Peak memory of a run with the big picture and with a small one -------------------------------
+big_rss=() small_rss=() big_times=()
+for ((i = 0; i < copy_runs; i++)); do
+    rm -f "$target_dir/Quib.bmp" && sync
+    measure "$work/big" "$larkspin"
+    big_rss+=("$rss_kb") big_times+=("$time_us")
+    rm -f "$target_dir/Quib.bmp" && sync
+    measure "$work/small" "$larkspin"
+    small_rss+=("$rss_kb")
+done
+big_kb=$(median "${big_rss[@]}")
+small_kb=$(median "${small_rss[@]}")
+echo
+echo "Larkspin! peak memory (max RSS of the process), median of $copy_runs runs each"
+row "with the 70 KB picture" "$(awk -v k="$small_kb" 'BEGIN { printf "%.1f MiB", k / 1024 }')"
+row "with the $big_mb MiB picture" "$(awk -v k="$big_kb" 'BEGIN { printf "%.1f MiB", k / 1024 }')"
+target_row "difference (MiB)" \
+    "$(awk -v a="$big_kb" -v b="$small_kb" 'BEGIN { d = (a - b) / 1024; printf "%.1f", (d < 0.05 && d > -0.05) ? 0 : d }')" 16
+row "full run with the $big_mb MiB picture" "$(ms "$(median "${big_times[@]}")")"
