@@ -2,7 +2,8 @@
 # Speed and memory figures for Larkspin! and the editor, each next to a baseline measured in the
 # same run. Informational: exits non-zero only when something fails to build or run.
 #   bench/run.sh                      build into build-bench (Release) and measure
-#   BENCH_BUILD_DIR=DIR BENCH_RUNS=N BENCH_COPY_RUNS=N BENCH_BIG_MB=N bench/run.sh
+# Settings (environment): BENCH_BUILD_DIR, BENCH_RUNS (start-up runs, 31), BENCH_COPY_RUNS (copy
+# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_FILES (20000), BENCH_FOLDER_RUNS (3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
@@ -20,8 +21,18 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$l
 targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_copy)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 ||
     { tail -n 40 "$log" >&2; exit 1; }
+# The editor's figures need the editor; its absence or a broken build leaves the rest standing.
+editor_state=absent
+if [ -f "$root/editor/CMakeLists.txt" ]; then
+    if cmake --build "$build" -j "$(nproc)" --target bench_editor >>"$log" 2>&1; then
+        editor_state=built
+    else
+        editor_state=broken
+    fi
+fi
 
 once=$build/bench/bench_run_once
+bench_editor=$build/bench/bench_editor
 minimal=$build/bench/bench_minimal_window
 copy=$build/bench/bench_copy
 larkspin=$build/bin/Larkspin!
@@ -162,3 +173,81 @@ row "with the $big_mb MiB picture" "$(awk -v k="$big_kb" 'BEGIN { printf "%.1f M
 target_row "difference (MiB)" \
     "$(awk -v a="$big_kb" -v b="$small_kb" 'BEGIN { d = (a - b) / 1024; printf "%.1f", (d < 0.05 && d > -0.05) ? 0 : d }')" 16
 row "full run with the $big_mb MiB picture" "$(ms "$(median "${big_times[@]}")")"
+
+# --- The editor: add to a full-size list, Save, and a folder of many bitmaps ----------------------
+case $editor_state in
+absent)
+    echo
+    echo "Editor: not in this tree yet; its figures are left out."
+    exit 0
+    ;;
+broken)
+    echo
+    echo "Editor: bench_editor did not build; see $log" >&2
+    exit 1
+    ;;
+esac
+
+# Runs bench_editor from FOLDER and prints its "name value" lines.
+editor_figures() {
+    local folder=$1
+    shift
+    (cd "$folder" && "$bench_editor" "$@") || { echo "bench: failed: bench_editor $*" >&2; exit 1; }
+}
+figure() { awk -v name="$1" '$1 == name { print $2 }' <<<"$2"; }
+fixed() { awk -v v="$1" -v places="${2:-1}" 'BEGIN { printf "%.*f", places, v }'; }
+
+mkdir -p "$work/add"
+{ printf 'BM'; head -c 200 /dev/zero; } >"$work/add/new.bmp"
+add=$(editor_figures "$work/add" add "$work/add")
+echo
+echo "Editor: adding one entry to a list of 32766, median of $(fixed "$(figure add_runs "$add")" 0) runs"
+target_row "Command1 handler (ms)" "$(fixed "$(figure add_handler_ms "$add")" 2)" 20
+row "handler and the repaint after it" "$(fixed "$(figure add_with_paint_ms "$add")" 2) ms"
+
+mkdir -p "$work/save"
+"$make_database" "$work/save/Quibbet!.mdb" >/dev/null
+save=$(editor_figures "$work/save" save)
+"$bench_editor" save-script "$work/save.sql"
+save_runs=$(fixed "$(figure save_runs "$save")" 0)
+sqlite_times=() sqlite_start=()
+for ((i = -1; i < save_runs; i++)); do
+    measure "$work/save" sqlite3 "Quibbet!.mdb" ".read $work/save.sql"
+    ((i < 0)) || sqlite_times+=("$time_us")
+    measure "$work/save" sqlite3 "Quibbet!.mdb" "SELECT 1;"
+    ((i < 0)) || sqlite_start+=("$time_us")
+done
+[ "$(sqlite3 "$work/save/Quibbet!.mdb" "SELECT count(*) FROM Quibbetizer;")" = 32767 ] ||
+    { echo "bench: the sqlite3 script did not leave 32767 rows" >&2; exit 1; }
+sqlite_ms=$(awk -v us="$(median "${sqlite_times[@]}")" 'BEGIN { printf "%.3f", us / 1000 }')
+save_editor=$(figure save_editor_ms "$save")
+save_module=$(figure save_module_ms "$save")
+echo
+echo "Editor: saving a list of 32767 entries over a table of 32767 rows, median of $save_runs runs"
+echo "  (the sqlite3 tool as a whole process; replaceAll and Save timed in the process)"
+row "sqlite3 tool, .read of one BEGIN..COMMIT script" "$(fixed "$sqlite_ms") ms"
+row "  the tool's start-up alone (SELECT 1)" "$(ms "$(median "${sqlite_start[@]}")")"
+row "table module replaceAll" "$(fixed "$save_module") ms"
+row "editor's Save (box answered Yes)" "$(fixed "$save_editor") ms"
+target_row "ratio Save / sqlite3 tool" "$(ratio "$save_editor" "$sqlite_ms")" 1.5
+row "ratio replaceAll / sqlite3 tool" "$(ratio "$save_module" "$sqlite_ms")"
+
+folder_files=${BENCH_FOLDER_FILES:-20000}
+folder_runs=${BENCH_FOLDER_RUNS:-3}
+mkdir -p "$work/many"
+(cd "$work/many" && seq -f 'Picture %05g.bmp' 1 "$folder_files" | tr '\n' '\0' | xargs -0 touch)
+stalls=() completes=() opens=()
+for ((i = 0; i < folder_runs; i++)); do
+    folder=$(editor_figures "$work" folder "$work/many")
+    stalls+=("$(fixed "$(figure folder_longest_stall_ms "$folder")")")
+    completes+=("$(fixed "$(figure folder_complete_ms "$folder")")")
+    opens+=("$(fixed "$(figure folder_open_call_ms "$folder")")")
+done
+worst_stall=$(printf '%s\n' "${stalls[@]}" | sort -n | tail -n 1)
+echo
+echo "Editor: opening a folder of $folder_files bitmaps in Dir1 until File1 lists them all,"
+echo "  $folder_runs fresh processes, a 1 ms timer watching the event loop"
+row "longest stall of each run" "$(printf '%s ' "${stalls[@]}")ms"
+row "Dir1 opening the folder (the call itself), median" "$(median "${opens[@]}") ms"
+row "until File1 lists every file, median" "$(median "${completes[@]}") ms"
+target_row "longest stall over all runs (ms)" "$worst_stall" 100

@@ -1,0 +1,153 @@
+// Adding to a full-size list and saving it, through the editor window's own controls.
+#include "editor_bench.h"
+
+#include "directory_list.h"
+#include "file_list.h"
+#include "picture_table.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+namespace bench {
+namespace {
+
+// Each figure is the median of this many runs, after one run that warms up.
+constexpr int kAddRuns = 21;
+constexpr int kSaveRuns = 5;
+
+double millisecondsSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+bool selectFile(editor::FileList& list, const QString& name) {
+    const auto find = [&] {
+        const QAbstractItemModel* model = list.model();
+        for (int row = 0; row < model->rowCount(list.rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list.rootIndex());
+            if (index.data().toString() == name)
+                return index;
+        }
+        return QModelIndex();
+    };
+    if (!QTest::qWaitFor([&] { return find().isValid(); }, 10000))
+        return false;
+    list.selectionModel()->clear();
+    list.selectionModel()->setCurrentIndex(find(), QItemSelectionModel::ClearAndSelect);
+    return list.fileName() == name;
+}
+
+} // namespace
+
+int benchAdd(const QString& folder) {
+    AnsweringBox box;
+    EditorWindow window(box);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.fill(sampleEntries(picture_table::kMaxEntries - 1));
+    auto* file1 = window.findChild<editor::FileList*>(QStringLiteral("File1"));
+    auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
+    // Dir1 opens the folder as a double-click would, and File1 follows it.
+    window.findChild<editor::DirectoryList*>(QStringLiteral("Dir1"))->setPath(folder);
+
+    std::vector<double> handler;
+    std::vector<double> withPaint;
+    for (int run = 0; run < kAddRuns + 1; ++run) {
+        if (!selectFile(*file1, QStringLiteral("new.bmp")) || !command1->isEnabled()) {
+            std::fprintf(stderr, "bench_editor: cannot select the bitmap in %s\n",
+                         qPrintable(folder));
+            return 1;
+        }
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        command1->click();
+        const double clicked = millisecondsSince(timer);
+        QCoreApplication::processEvents();
+        const double painted = millisecondsSince(timer);
+        if (window.count() != picture_table::kMaxEntries || !box.texts.isEmpty()) {
+            std::fprintf(stderr, "bench_editor: the add did not add (%d entries, %lld boxes)\n",
+                         window.count(), qlonglong(box.texts.size()));
+            return 1;
+        }
+        if (run > 0) {
+            handler.push_back(clicked);
+            withPaint.push_back(painted);
+        }
+        window.dropLast();
+    }
+    report("add_handler_ms", median(handler));
+    report("add_with_paint_ms", median(withPaint));
+    report("add_runs", double(handler.size()));
+    return 0;
+}
+
+int benchSave() {
+    const QStringList entries = sampleEntries(picture_table::kMaxEntries);
+    std::vector<double> module;
+    for (int run = 0; run < kSaveRuns + 1; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        picture_table::PictureTable::open().replaceAll(entries);
+        if (run > 0)
+            module.push_back(millisecondsSince(timer));
+    }
+
+    AnsweringBox box;
+    EditorWindow window(box);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.fill(entries);
+    QAction* save = window.findChild<QAction*>(QStringLiteral("Save"));
+    std::vector<double> editorSave;
+    for (int run = 0; run < kSaveRuns + 1; ++run) {
+        box.texts.clear();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        save->trigger();
+        const double took = millisecondsSince(timer);
+        if (box.texts != QStringList{QStringLiteral("Are You Positive You Want To Save?")}) {
+            std::fprintf(stderr, "bench_editor: Save asked %s\n",
+                         qPrintable(box.texts.join(QStringLiteral(" / "))));
+            return 1;
+        }
+        if (run > 0)
+            editorSave.push_back(took);
+    }
+    const auto rows = picture_table::PictureTable::open().rows();
+    if (rows.size() != std::size_t(entries.size()) || rows.back().pictures != entries.back()) {
+        std::fprintf(stderr, "bench_editor: the table holds %zu rows after Save\n", rows.size());
+        return 1;
+    }
+    report("save_module_ms", median(module));
+    report("save_editor_ms", median(editorSave));
+    report("save_runs", double(editorSave.size()));
+    return 0;
+}
+
+int writeSaveScript(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 1;
+    const QStringList entries = sampleEntries(picture_table::kMaxEntries);
+    QByteArray sql("BEGIN;\nDELETE FROM Quibbetizer;\n");
+    for (int i = 0; i < entries.size(); ++i) {
+        QString text = entries.at(i);
+        text.replace(QLatin1Char('\''), QLatin1String("''"));
+        sql += "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('" + text.toUtf8() + "', " +
+               QByteArray::number(i) + ");\n";
+    }
+    sql += "COMMIT;\n";
+    return file.write(sql) == sql.size() ? 0 : 1;
+}
+
+} // namespace bench

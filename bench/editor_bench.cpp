@@ -1,0 +1,61 @@
+#include "editor_bench.h"
+
+#include "drives.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+
+int AnsweringBox::show(const QString& text, const QString&, int flags) {
+    texts << text;
+    const int buttons = flags & 0xf;
+    return buttons == platform::mb::YesNo || buttons == platform::mb::YesNoCancel
+               ? platform::id::Yes
+               : platform::id::Ok;
+}
+
+EditorWindow::EditorWindow(platform::MessageBox& messageBox)
+    : Form1(messageBox, platform::drives()) {}
+
+void EditorWindow::fill(const QStringList& texts) {
+    List1->addItems(texts);
+    EntryCount = std::int16_t(List1->count());
+    HasEntries = EntryCount > 0;
+}
+
+void EditorWindow::dropLast() {
+    delete List1->takeItem(List1->count() - 1);
+    EntryCount = std::int16_t(List1->count());
+    HasEntries = EntryCount > 0;
+}
+
+int EditorWindow::count() const {
+    return List1->count();
+}
+
+QStringList sampleEntries(int count) {
+    QStringList entries;
+    entries.reserve(count);
+    for (int i = 0; i < count; ++i)
+        entries << QStringLiteral("/home/tamsin/Pictures/Album %1/Picture %2.bmp")
+                       .arg(i / 100, 3, 10, QLatin1Char('0'))
+                       .arg(i, 5, 10, QLatin1Char('0'));
+    return entries;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) / 2];
+}
+
+void report(const char* name, double value) {
+    std::printf("%s %.3f\n", name, value);
+    std::fflush(stdout);
+}
+
+} // namespace bench

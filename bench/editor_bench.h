@@ -1,0 +1,48 @@
+#pragma once
+
+#include "form1.h"
+#include "message_box.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+// Answers every box with Yes (or OK) and counts what it was asked.
+class AnsweringBox : public platform::MessageBox {
+public:
+    int show(const QString& text, const QString& title, int flags) override;
+    QStringList texts;
+};
+
+// The editor window with its list in reach.
+class EditorWindow : public editor::Form1 {
+public:
+    explicit EditorWindow(platform::MessageBox& messageBox);
+
+    // Puts `texts` in the list as if each had been added.
+    void fill(const QStringList& texts);
+    // Takes the last entry off again, as a removal would.
+    void dropLast();
+    int count() const;
+    std::int16_t entryCount() const { return EntryCount; }
+};
+
+// `count` distinct entries shaped like the paths a user collects.
+QStringList sampleEntries(int count);
+
+// The median of `values` (which it sorts).
+double median(std::vector<double> values);
+
+// Prints one figure as "name value" for the script to pick up.
+void report(const char* name, double value);
+
+int benchAdd(const QString& folder);
+int benchSave();
+int writeSaveScript(const QString& path);
+int benchFolder(const QString& folder);
+
+} // namespace bench
