@@ -10,8 +10,8 @@ packages=(
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
     # the Windows resources and the Windows branch of the platform layer
     binutils-mingw-w64-i686 g++-mingw-w64-i686
-    # checking the desktop entry
-    desktop-file-utils
+    # checking the desktop entry and the systemd units
+    desktop-file-utils systemd
     # the benchmark
     time
 )
