@@ -1,0 +1,77 @@
+#pragma once
+
+#include "drives.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+namespace platform {
+class MessageBox;
+}
+
+namespace editor {
+
+class DirectoryList;
+class FileList;
+class Form2;
+
+// The editor window: browse for bitmaps on the left, build the picture list on the right.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `drives` are what Drive1 offers; the lists start at the current directory.
+    Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive>& drives,
+          QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+    // The window's state. EntryCount always equals List1's count; HasEntries is EntryCount > 0.
+    std::int16_t EntryCount = 0;
+    bool HasEntries = false;
+    QListWidget* List1;
+
+private slots:
+    void Drive1_Change(int index);
+    void Dir1_DblClick(QListWidgetItem* item);
+    void Dir1_Change();
+    void File1_Click();
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Save_Click();
+    void About_Click();
+    void Exit_Click();
+
+private:
+    void buildControls(const std::vector<platform::Drive>& drives);
+    void buildMenu();
+    void Form_Load();
+    void showError(const char* description);
+    bool confirmQuit();
+    void selectEntry(int position);
+    QStringList driveRoots() const;
+
+    platform::MessageBox& messageBox_;
+    QComboBox* Drive1;
+    DirectoryList* Dir1;
+    QLabel* Label1;
+    FileList* File1;
+    QLabel* Data1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPointer<Form2> Form2_;
+};
+
+} // namespace editor

@@ -1,0 +1,62 @@
+#include "form2.h"
+
+#include "twips.h"
+
+#include <QLabel>
+
+namespace editor {
+namespace {
+
+struct LabelSpec {
+    const char* name;
+    int left;
+    int top;
+    int width;
+    const char* text;
+};
+
+// One under another, in the order they are shown.
+constexpr LabelSpec kLabels[] = {
+    {"Label1", -120, 120, 3135, "Quibbetizer v1.0"},
+    {"Label2", 0, 480, 3015, "By"},
+    {"Label3", 0, 840, 3015, "Tamsin Quill"},
+    {"Label7", 0, 1560, 3015, "Copyright \u00a9 2026"},
+    {"Label6", 0, 1920, 3015, "Quibble & Lark Software"},
+    {"Label5", 0, 2520, 3015, "Email:"},
+    {"Label4", 0, 2880, 3015, "tamsin.quill@example.com"},
+};
+
+constexpr int kLabelHeight = 375;
+
+} // namespace
+
+Form2::Form2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("About"));
+    // Closing it unloads it; the next About makes a fresh one.
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QRect frame = platform::twipsRect(*this, 3780, 2415, 3000, 3360);
+    move(frame.topLeft());
+    setFixedSize(frame.size());
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(12);
+    for (const LabelSpec& spec : kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.text), this);
+        label->setObjectName(QString::fromLatin1(spec.name));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(font);
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(text);
+        label->setAutoFillBackground(false);
+        label->setGeometry(
+            platform::twipsRect(*this, spec.left, spec.top, spec.width, kLabelHeight));
+    }
+}
+
+} // namespace editor

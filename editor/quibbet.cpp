@@ -1,0 +1,16 @@
+#include "quibbet.h"
+
+#include "drives.h"
+#include "form1.h"
+
+#include <QApplication>
+
+namespace editor {
+
+int runQuibbet(platform::MessageBox& messageBox) {
+    Form1 form(messageBox, platform::drives());
+    form.show();
+    return QApplication::exec();
+}
+
+} // namespace editor

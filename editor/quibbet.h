@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class MessageBox;
+}
+
+namespace editor {
+
+// Shows the editor window and runs until the user quits; returns the program's exit status.
+// Needs a QApplication.
+int runQuibbet(platform::MessageBox& messageBox);
+
+} // namespace editor

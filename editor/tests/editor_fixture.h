@@ -1,0 +1,86 @@
+#pragma once
+
+#include "form1.h"
+#include "scripted_message_box.h"
+
+#include <QDir>
+#include <QModelIndex>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+
+namespace editor {
+class FileList;
+class DirectoryList;
+} // namespace editor
+
+class QListWidget;
+class QPushButton;
+
+namespace testing {
+
+// Writes a small bitmap at `path`, making its folder; returns false when it cannot.
+bool writeBitmap(const QString& path);
+
+// A fresh folder that the test process works in while the object lives; the previous current
+// directory comes back afterwards. The editor itself never changes it.
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return dir_.filePath(relative); }
+    // Makes "Quibbet!.mdb" with its empty table here.
+    bool makeDatabase() const;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// The editor window with its state in reach, and the steps a user takes in it.
+class EditorWindow : public editor::Form1 {
+public:
+    using Form1::Form1;
+
+    std::int16_t entryCount() const { return EntryCount; }
+    bool hasEntries() const { return HasEntries; }
+    // Puts `texts` in the list as if each had been added.
+    void fill(const QStringList& texts);
+    QStringList texts() const;
+    int selectedRow() const;
+
+    editor::DirectoryList* dir1() const;
+    editor::FileList* file1() const;
+    QPushButton* command1() const;
+    QPushButton* command2() const;
+    QListWidget* list1() const;
+
+    // Opens `folder` in Dir1 as a user's double-click would.
+    void openFolder(const QString& folder);
+    // Opens `folder`, which File1 has not shown before, and returns the names File1 shows once
+    // the folder has been read, sorted.
+    QStringList listFolder(const QString& folder);
+    // Waits for `name` to appear in File1 and clicks it; false when it never appears.
+    bool clickFile(const QString& name);
+    // Opens `folder`, clicks `name` and presses the add button.
+    bool add(const QString& folder, const QString& name);
+    // Clicks entry `row` of List1 and presses the remove button.
+    void remove(int row);
+    void trigger(const char* action);
+};
+
+// Each box shown as "text | title | flags", for comparisons that print well.
+QStringList describe(const QList<platform::ScriptedMessageBox::Shown>& shown);
+QString describe(const QString& text, const QString& title, int flags);
+
+// The row of File1 that shows `name`, or an invalid index.
+QModelIndex fileIndex(const editor::FileList& list, const QString& name);
+
+} // namespace testing

@@ -1,0 +1,143 @@
+#include "editor_fixture.h"
+#include "scripted_message_box.h"
+#include "twips.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct Window {
+    testing::WorkFolder folder;
+    platform::ScriptedMessageBox box;
+    std::unique_ptr<testing::EditorWindow> form;
+    Window() {
+        form = std::make_unique<testing::EditorWindow>(
+            box, std::vector<platform::Drive>{{folder.path(), QStringLiteral("work")}});
+        form->show();
+    }
+};
+
+} // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window();
+    void controls_data();
+    void controls();
+    void captions();
+    void menu();
+    void stateAtLoad();
+};
+
+void LayoutTest::window() {
+    Window w;
+    QCOMPARE(w.form->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Quibbetizer! v1.0 32bit NT"));
+    const Qt::WindowFlags flags = w.form->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(w.form->palette().color(QPalette::Window), QColor(192, 192, 192));
+
+    // The twips layout is the whole area under the menu bar, and the window cannot be resized.
+    QWidget* area = w.form->centralWidget();
+    QCOMPARE(area->size(), platform::twipsRect(*w.form, 0, 0, 9060, 2070).size());
+    QCOMPARE(area->y(), w.form->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
+    QCOMPARE(w.form->size(), w.form->minimumSize());
+    QCOMPARE(w.form->height(), w.form->menuBar()->height() + area->height());
+}
+
+void LayoutTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Drive1") << "Drive1"
+                            << "QComboBox" << QRect(120, 120, 1815, 315);
+    QTest::newRow("Dir1") << "Dir1"
+                          << "editor::DirectoryList" << QRect(120, 480, 1815, 1380);
+    QTest::newRow("Label1") << "Label1"
+                            << "QLabel" << QRect(2040, 120, 1575, 255);
+    QTest::newRow("File1") << "File1"
+                           << "editor::FileList" << QRect(2040, 480, 1575, 1395);
+    QTest::newRow("Data1") << "Data1"
+                           << "QLabel" << QRect(3840, 120, 1215, 270);
+    QTest::newRow("Command1") << "Command1"
+                              << "QPushButton" << QRect(3840, 480, 1215, 495);
+    QTest::newRow("Command2") << "Command2"
+                              << "QPushButton" << QRect(3840, 1080, 1215, 495);
+    QTest::newRow("List1") << "List1"
+                           << "QListWidget" << QRect(5280, 120, 3615, 1785);
+}
+
+void LayoutTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QRect, twips);
+    Window w;
+    const QList<QWidget*> found = w.form->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget* control = found.first();
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    QCOMPARE(control->parentWidget(), w.form->centralWidget());
+    QCOMPARE(control->geometry(),
+             platform::twipsRect(*w.form, twips.x(), twips.y(), twips.width(), twips.height()));
+    QVERIFY(control->isVisible());
+}
+
+void LayoutTest::captions() {
+    Window w;
+    auto* label = w.form->findChild<QLabel*>("Label1");
+    QCOMPARE(label->text(), QStringLiteral("Pattern: *.bmp"));
+    QCOMPARE(label->frameShape(), QFrame::Box);
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+    QCOMPARE(w.form->findChild<QLabel*>("Data1")->text(), QStringLiteral("Data1"));
+    QCOMPARE(w.form->command1()->text(), QStringLiteral("======>"));
+    QCOMPARE(w.form->command2()->text(), QStringLiteral("<======"));
+}
+
+void LayoutTest::menu() {
+    Window w;
+    const QList<QAction*> bar = w.form->menuBar()->actions();
+    QCOMPARE(bar.size(), 1);
+    QMenu* file = bar.first()->menu();
+    QVERIFY(file);
+    QCOMPARE(file->objectName(), QStringLiteral("File"));
+    QCOMPARE(file->title(), QStringLiteral("&File"));
+
+    const QList<QAction*> items = file->actions();
+    QStringList names;
+    for (QAction* item : items)
+        names << item->objectName();
+    QCOMPARE(names, (QStringList{"About", "Save", "FileDivider", "Exit"}));
+    QCOMPARE(items.at(0)->text(), QStringLiteral("&About"));
+    QCOMPARE(items.at(1)->text(), QStringLiteral("&Save"));
+    QCOMPARE(items.at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QVERIFY(items.at(2)->isSeparator());
+    QCOMPARE(items.at(3)->text(), QStringLiteral("E&xit"));
+    QVERIFY(items.at(3)->shortcut().isEmpty());
+}
+
+void LayoutTest::stateAtLoad() {
+    Window w;
+    QCOMPARE(w.form->entryCount(), std::int16_t(0));
+    QCOMPARE(w.form->hasEntries(), false);
+    QCOMPARE(w.form->list1()->count(), 0);
+    QVERIFY(!w.form->command1()->isEnabled());
+    QVERIFY(!w.form->command2()->isEnabled());
+    QVERIFY(w.box.shown.isEmpty());
+}
+
+QTEST_MAIN(LayoutTest)
+#include "editor_layout_test.moc"
