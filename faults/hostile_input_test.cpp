@@ -1,0 +1,248 @@
+#include "harness.h"
+#include "larkspin.h"
+#include "picture_table.h"
+#include "scripted_message_box.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "test_files.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using platform::ScriptedMessageBox;
+
+namespace {
+
+// Runs SQL on the database at `path` directly, for tables the programs would never write.
+bool sql(const QString& path, const QString& statement) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A file's bytes, or a folder's names, to tell whether anything was changed.
+QByteArray snapshotOf(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return faults::entriesOf(path).join(QLatin1Char('\n')).toUtf8();
+    return testing::readFile(path);
+}
+
+const QString kAwkward = QStringLiteral("it's \"odd\"; DROP TABLE Quibbetizer;--\nGrüße ñ 日本 😀");
+
+} // namespace
+
+// Hostile databases, pictures and folders, taken end to end through the updater's own run.
+class HostileInputTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> work_;
+    QString previousDir_;
+    QString startDir_;
+    QString database_;
+    QString targetDir_;
+    QString target_;
+
+    // Fresh folders; names empty stand for plain ones.
+    void makeFolders(const QString& startName = QString(), const QString& homeName = QString()) {
+        work_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(work_->isValid());
+        startDir_ = work_->filePath(startName.isEmpty() ? QStringLiteral("start") : startName);
+        QVERIFY(QDir().mkpath(startDir_));
+        QVERIFY(QDir::setCurrent(startDir_));
+        database_ = startDir_ + QStringLiteral("/Quibbet!.mdb");
+        const QString home =
+            work_->filePath(homeName.isEmpty() ? QStringLiteral("home") : homeName);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+        targetDir_ = home + QStringLiteral("/Quibbetizer");
+        target_ = targetDir_ + QStringLiteral("/Quib.bmp");
+        QVERIFY(QDir().mkpath(targetDir_));
+        QVERIFY(testing::writeFile(target_, "BM the old picture"));
+    }
+
+    QString picture(const QString& relativePath, const QByteArray& bytes) {
+        const QString path = work_->filePath(relativePath);
+        if (!QDir().mkpath(QFileInfo(path).path()) || !testing::writeFile(path, bytes))
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        return path;
+    }
+
+    // Runs the update as the program does and checks that a failure changed nothing.
+    void expectError(const QString& message) {
+        const QByteArray databaseBefore = snapshotOf(database_);
+        const QStringList startBefore = faults::entriesOf(startDir_);
+        ScriptedMessageBox box;
+        QCOMPARE(updater::runLarkspin(box), 1);
+        QCOMPARE(box.shown.size(), 1);
+        QVERIFY2(box.shown.at(0).text.contains(message), qPrintable(box.shown.at(0).text));
+        QCOMPARE(box.shown.at(0).title, QStringLiteral("Larkspin!"));
+        QCOMPARE(box.shown.at(0).flags, platform::mb::Ok | platform::mb::IconStop);
+        QCOMPARE(snapshotOf(database_), databaseBefore);
+        QCOMPARE(faults::entriesOf(startDir_), startBefore);
+        QCOMPARE(testing::readFile(target_), QByteArray("BM the old picture"));
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{QStringLiteral("Quib.bmp")});
+    }
+
+private slots:
+    void initTestCase() { previousDir_ = QDir::currentPath(); }
+    void cleanupTestCase() { QDir::setCurrent(previousDir_); }
+
+    void hostileDatabasesGiveTheirError_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("message");
+        const QString table = QStringLiteral("CREATE TABLE Quibbetizer (Pictures TEXT, Number);");
+        QTest::newRow("text file") << QByteArray("Pictures;Number\n/p/a.bmp;0\n").repeated(200)
+                                   << QString() << QStringLiteral("cannot be read as a database");
+        QTest::newRow("empty file")
+            << QByteArray("") << QString() << QStringLiteral("has no table \"Quibbetizer\"");
+        QTest::newRow("database header, then noise")
+            << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a') << QString()
+            << QStringLiteral("cannot be read as a database");
+        QTest::newRow("a folder by the database's name")
+            << QByteArray() << QStringLiteral("folder") << QStringLiteral("is not a file");
+        QTest::newRow("no field Number")
+            << QByteArray() << QStringLiteral("CREATE TABLE Quibbetizer (Pictures TEXT);")
+            << QStringLiteral("has no field \"Number\"");
+        QTest::newRow("no field Pictures")
+            << QByteArray() << QStringLiteral("CREATE TABLE Quibbetizer (Number INTEGER);")
+            << QStringLiteral("has no field \"Pictures\"");
+        QTest::newRow("Number above 16 bits")
+            << QByteArray()
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 0), ('b', 32768);")
+            << QStringLiteral("the Number 32768, outside the range");
+        QTest::newRow("Number below 16 bits")
+            << QByteArray()
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', -32769);")
+            << QStringLiteral("the Number -32769, outside the range");
+        QTest::newRow("Number far beyond 32 bits")
+            << QByteArray()
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 4294967296);")
+            << QStringLiteral("4294967296");
+        QTest::newRow("Number a fraction")
+            << QByteArray() << table + QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 0.5);")
+            << QStringLiteral("not a whole number");
+        QTest::newRow("Number missing")
+            << QByteArray() << table + QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', NULL);")
+            << QStringLiteral("not a whole number");
+        QTest::newRow("Pictures missing")
+            << QByteArray() << table + QStringLiteral("INSERT INTO Quibbetizer VALUES (NULL, 0);")
+            << QStringLiteral("holds no picture path");
+    }
+    void hostileDatabasesGiveTheirError() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, schema);
+        QFETCH(QString, message);
+        makeFolders();
+        if (schema == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(database_ + QStringLiteral("/inside")));
+        } else {
+            QVERIFY(testing::writeFile(database_, content));
+            if (!schema.isEmpty())
+                QVERIFY(sql(database_, schema));
+        }
+        expectError(message);
+    }
+
+    // A database cut short, as a full disk or a bad copy would leave it.
+    void aTruncatedDatabaseGivesItsError() {
+        makeFolders();
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        QStringList entries;
+        for (int i = 0; i < 2000; ++i)
+            entries
+                << QStringLiteral("/home/someone/Pictures/a rather long folder name/%1.bmp").arg(i);
+        picture_table::PictureTable::open(database_).replaceAll(entries);
+        QFile file(database_);
+        QVERIFY(file.size() > 3 * 4096);
+        QVERIFY(file.resize(2 * 4096));
+        expectError(QStringLiteral("malformed"));
+    }
+
+    void hostileSourcesGiveTheirError_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a named pipe, which would never end") << QStringLiteral("fifo");
+        QTest::newRow("a link to an endless device") << QStringLiteral("device");
+    }
+    void hostileSourcesGiveTheirError() {
+        QFETCH(QString, kind);
+        makeFolders();
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        const QString source = work_->filePath(QStringLiteral("source.bmp"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), source));
+        picture_table::PictureTable::open(database_).replaceAll({source});
+        expectError(QStringLiteral("is not a file"));
+    }
+
+    void awkwardNamesWork_data() {
+        QTest::addColumn<QString>("pictureName");
+        QTest::addColumn<QString>("startName");
+        QTest::addColumn<QString>("homeName");
+        const QString plain;
+        QTest::newRow("quotes") << QStringLiteral("it's \"quoted\".bmp") << plain << plain;
+        QTest::newRow("semicolons")
+            << QStringLiteral("a;b'); DROP TABLE Quibbetizer;--.bmp") << plain << plain;
+        QTest::newRow("newline") << QStringLiteral("line\nbreak.bmp") << plain << plain;
+        QTest::newRow("non-ASCII letters")
+            << QStringLiteral("Grüße ñ 日本 😀.BMP") << plain << plain;
+        QTest::newRow("all of them in the picture's folder")
+            << kAwkward + QStringLiteral("/p.bmp") << plain << plain;
+        QTest::newRow("all of them in the start folder")
+            << QStringLiteral("p.bmp") << kAwkward << plain;
+        QTest::newRow("all of them in the data home")
+            << QStringLiteral("p.bmp") << plain << kAwkward;
+        QTest::newRow("everywhere at once")
+            << kAwkward + QStringLiteral("/") + kAwkward + QStringLiteral(".bmp")
+            << kAwkward + QStringLiteral(" start") << kAwkward + QStringLiteral(" home");
+    }
+    void awkwardNamesWork() {
+        QFETCH(QString, pictureName);
+        QFETCH(QString, startName);
+        QFETCH(QString, homeName);
+        makeFolders(startName, homeName);
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        const QByteArray bytes = "BM " + pictureName.toUtf8();
+        const QString source = picture(QStringLiteral("pictures/") + pictureName, bytes);
+        picture_table::PictureTable::open().replaceAll({source});
+        const QByteArray databaseBefore = snapshotOf(database_);
+
+        ScriptedMessageBox box;
+        QCOMPARE(updater::runLarkspin(box), 0);
+        QVERIFY2(box.shown.isEmpty(), qPrintable(box.shown.value(0).text));
+        QCOMPARE(testing::readFile(target_), bytes);
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{QStringLiteral("Quib.bmp")});
+        QCOMPARE(snapshotOf(database_), databaseBefore);
+        QCOMPARE(picture_table::PictureTable::open().rows().at(0).pictures, source);
+    }
+
+    // The same names across a real start of the program: working folder and environment.
+    void awkwardNamesWorkInTheRealProgram() {
+        const QString program = faults::programFrom("LARKSPIN_PROGRAM");
+        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+        makeFolders(kAwkward + QStringLiteral(" start"), kAwkward + QStringLiteral(" home"));
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        const QByteArray bytes("BM across a real start");
+        const QString source =
+            picture(kAwkward + QStringLiteral("/") + kAwkward + QStringLiteral(".bmp"), bytes);
+        picture_table::PictureTable::open().replaceAll({source});
+        QProcess larkspin;
+        faults::startLarkspin(larkspin, program, startDir_,
+                              QFile::decodeName(qgetenv("XDG_DATA_HOME")));
+        const QString failure = faults::failureOf(larkspin);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(testing::readFile(target_), bytes);
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{QStringLiteral("Quib.bmp")});
+    }
+};
+
+QTEST_MAIN(HostileInputTest)
+#include "hostile_input_test.moc"

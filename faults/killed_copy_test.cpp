@@ -1,0 +1,186 @@
+#include "harness.h"
+#include "picture_table.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    QString path;
+    qint64 size = 0;
+    QByteArray hash;
+};
+
+} // namespace
+
+// Larkspin! killed with SIGKILL while it copies a large picture over "Quib.bmp".
+class KilledCopyTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString program_;
+    QString startDir_;
+    QString dataHome_;
+    QString targetDir_;
+    QString target_;
+    Picture pictures_[2];
+
+    Picture makePicture(const QString& name, qint64 size, std::uint64_t seed) {
+        const QString path = dir_.filePath(name);
+        if (!faults::writePatternFile(path, size, seed))
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        return Picture{path, size, faults::fileHash(path)};
+    }
+
+    // Which picture the target holds, byte for byte: 0, 1, or -1 for neither.
+    int targetHolds() const {
+        const QFileInfo info(target_);
+        if (!info.isFile() || info.isSymLink())
+            return -1;
+        for (int i = 0; i < 2; ++i) {
+            if (info.size() == pictures_[i].size && faults::fileHash(target_) == pictures_[i].hash)
+                return i;
+        }
+        return -1;
+    }
+
+    // The target as a desktop would find it now: absent or of neither size is half a picture.
+    bool targetLooksWhole() const {
+        const qint64 size = QFileInfo(target_).size();
+        return size == pictures_[0].size || size == pictures_[1].size;
+    }
+
+    // Waits until the run holds its temporary file open or has ended, watching the target as a
+    // desktop would meanwhile; returns what went wrong, or an empty string.
+    QString waitForTheCopy(QProcess& larkspin, int round) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (!larkspin.waitForFinished(0)) {
+            if (!targetLooksWhole())
+                return QStringLiteral("round %1: the target has %2 bytes")
+                    .arg(round)
+                    .arg(QFileInfo(target_).size());
+            if (faults::holdsFileIn(larkspin.processId(), targetDir_))
+                return QString();
+            if (timer.elapsed() > faults::kChildTimeoutMs)
+                return QStringLiteral("round %1: the copy never began").arg(round);
+            faults::sleepFor(std::chrono::microseconds(200));
+        }
+        return QString();
+    }
+
+private slots:
+    void initTestCase() {
+        program_ = faults::programFrom("LARKSPIN_PROGRAM");
+        QVERIFY2(QFileInfo(program_).isExecutable(), qPrintable(program_));
+        QVERIFY(dir_.isValid());
+        startDir_ = dir_.filePath(QStringLiteral("start"));
+        dataHome_ = dir_.filePath(QStringLiteral("data"));
+        targetDir_ = dataHome_ + QStringLiteral("/Quibbetizer");
+        target_ = targetDir_ + QStringLiteral("/Quib.bmp");
+        QVERIFY(QDir().mkpath(startDir_));
+        QVERIFY(QDir().mkpath(targetDir_));
+        QVERIFY(
+            picture_table::createDatabaseIfMissing(startDir_ + QStringLiteral("/Quibbet!.mdb")));
+        // Sizes differ, so a glance at the size already tells a half-written target.
+        pictures_[0] = makePicture(QStringLiteral("old.bmp"), qint64(64) << 20, 1);
+        pictures_[1] = makePicture(QStringLiteral("new.bmp"), (qint64(64) << 20) + 4097, 2);
+        QVERIFY(QFile::copy(pictures_[0].path, target_));
+        // Written out now, so that the runs' own flushes do not pay for the fixtures.
+        ::sync();
+    }
+
+    void aKilledCopyLeavesTheOldPictureOrTheNewWhole() {
+        const QString database = startDir_ + QStringLiteral("/Quibbet!.mdb");
+        const auto point = [&](int picture) {
+            picture_table::PictureTable::open(database).replaceAll({pictures_[picture].path});
+        };
+
+        // Runs to their end tell how long a copy takes here once its temporary file is open;
+        // the shortest of four, since the disk's own flushing makes a run now and then slow.
+        std::vector<std::chrono::microseconds> copyTimes;
+        for (int run = 0; run < 4; ++run) {
+            const int next = run % 2 ? 0 : 1;
+            point(next);
+            QProcess calibration;
+            faults::startLarkspin(calibration, program_, startDir_, dataHome_);
+            QString failure = waitForTheCopy(calibration, -1);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QElapsedTimer timer;
+            timer.start();
+            failure = faults::failureOf(calibration);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            copyTimes.push_back(std::chrono::microseconds(timer.nsecsElapsed() / 1000));
+            QCOMPARE(targetHolds(), next);
+            QCOMPARE(faults::entriesOf(targetDir_), QStringList{QStringLiteral("Quib.bmp")});
+        }
+        const auto copyTime = *std::min_element(copyTimes.begin(), copyTimes.end()) * 3 / 2;
+
+        const int rounds = faults::scaledRounds(20, 8);
+        faults::Moments moments(0xC0B1EDC0);
+        qInfo("seed %llu, %d rounds, kill moments up to %lld us after the copy opens its temporary "
+              "file",
+              static_cast<unsigned long long>(moments.seed()), rounds,
+              static_cast<long long>(copyTime.count()));
+        int current = targetHolds();
+        int keptOld = 0;
+        int tookNew = 0;
+        int leftovers = 0;
+        int killedRuns = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const int next = 1 - current;
+            point(next);
+            const auto delay = moments.upTo(copyTime);
+            QProcess larkspin;
+            faults::startLarkspin(larkspin, program_, startDir_, dataHome_);
+            QString failure = waitForTheCopy(larkspin, round);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            faults::sleepFor(delay);
+            const bool killed = faults::killAndReap(larkspin);
+            if (killed) {
+                ++killedRuns;
+            } else {
+                failure = faults::failureOf(larkspin);
+                QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            }
+
+            const int holds = targetHolds();
+            QVERIFY2(
+                holds == current || holds == next,
+                qPrintable(QStringLiteral("round %1 (killed %2 us into the copy): \"Quib.bmp\" "
+                                          "is neither picture, %3 bytes")
+                               .arg(round)
+                               .arg(delay.count())
+                               .arg(QFileInfo(target_).size())));
+            QVERIFY2(killed || holds == next, "a run that ended by itself must leave the new one");
+            (holds == next ? tookNew : keptOld)++;
+            current = holds;
+
+            QStringList left = faults::entriesOf(targetDir_);
+            left.removeAll(QStringLiteral("Quib.bmp"));
+            QVERIFY2(killed || left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+            leftovers += int(left.size());
+            if (!left.isEmpty())
+                qInfo("round %d, killed %lld us into the copy, left %s", round,
+                      static_cast<long long>(delay.count()),
+                      qPrintable(left.join(QLatin1Char(' '))));
+            for (const QString& name : left)
+                QVERIFY(QFile::remove(targetDir_ + QLatin1Char('/') + name));
+        }
+        qInfo("%d rounds, %d runs killed: %d kept the old picture, %d hold the new one; killed "
+              "runs left %d temporary \".Quib.bmp.*\" files behind",
+              rounds, killedRuns, keptOld, tookNew, leftovers);
+    }
+};
+
+QTEST_GUILESS_MAIN(KilledCopyTest)
+#include "killed_copy_test.moc"

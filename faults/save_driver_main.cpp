@@ -1,0 +1,9 @@
+// Saves one generated list into a picture table, the way the editor's Save does.
+#include "generation.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return faults::saveGeneration(app.arguments());
+}
