@@ -1,73 +1,75 @@
 #include "file_list.h"
 
 #include <QDir>
-#include <QFileSystemModel>
-#include <QSortFilterProxyModel>
+#include <QDirIterator>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace editor {
+namespace {
 
-// Leaves out the folders inside the shown folder. The file system model must keep folders
-// itself: when it filters them out, a change to the shown folder drops the folder's own row
-// and the list falls back to the top of the file system.
-class FilesOnly : public QSortFilterProxyModel {
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+// How long one slice may read before the window gets its turn again.
+constexpr qint64 kSliceNs = 15'000'000;
 
-    void setFolder(const QModelIndex& sourceFolder) {
-        folder_ = sourceFolder;
-        invalidateFilter();
-    }
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        // Rows elsewhere only lead the way down to the shown folder.
-        if (parent != folder_)
-            return true;
-        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
-        return !files->isDir(files->index(row, 0, parent));
-    }
-
-private:
-    QPersistentModelIndex folder_;
-};
-
-FileList::FileList(QWidget* parent)
-    : QListView(parent)
-    , model_(new QFileSystemModel(this))
-    , files_(new FilesOnly(this)) {
-    // No devices, pipes, sockets or broken links. Without QDir::CaseSensitive the name
-    // patterns ignore letter case; with AllDirs they leave folders alone.
-    model_->setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
-    model_->setNameFilterDisables(false);
-    files_->setSourceModel(model_);
-    setModel(files_);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
-    setLayoutMode(QListView::Batched);
+bool alphabetical(const QString& a, const QString& b) {
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
 }
 
+} // namespace
+
+FileList::FileList(QWidget* parent)
+    : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    reader_.setInterval(0);
+    connect(&reader_, &QTimer::timeout, this, &FileList::readSlice);
+}
+
+FileList::~FileList() = default;
+
 void FileList::setPattern(const QString& pattern) {
-    model_->setNameFilters({pattern});
+    pattern_ = pattern;
 }
 
 QString FileList::path() const {
-    return QDir::toNativeSeparators(model_->rootPath());
+    return QDir::toNativeSeparators(path_);
 }
 
 void FileList::setPath(const QString& folder) {
-    selectionModel()->clear();
-    const QModelIndex shown = model_->setRootPath(QDir::fromNativeSeparators(folder));
-    files_->setFolder(shown);
-    setRootIndex(files_->mapFromSource(shown));
+    clear();
+    found_.clear();
+    path_ = QDir::fromNativeSeparators(folder);
+    // Without QDir::System no devices, pipes, sockets or broken links; without
+    // QDir::CaseSensitive the pattern ignores letter case.
+    reading_ = std::make_unique<QDirIterator>(path_, QStringList{pattern_}, QDir::Files);
+    reader_.start();
 }
 
 QString FileList::fileName() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    for (const QModelIndex& index : selected) {
-        if (index.parent() == rootIndex())
-            return model_->fileName(files_->mapToSource(index));
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+bool FileList::isReading() const {
+    return reader_.isActive();
+}
+
+void FileList::readSlice() {
+    QElapsedTimer slice;
+    slice.start();
+    while (reading_->hasNext()) {
+        found_ << reading_->nextFileInfo().fileName();
+        if (slice.nsecsElapsed() > kSliceNs)
+            return;
     }
-    return {};
+    reader_.stop();
+    reading_.reset();
+    std::sort(found_.begin(), found_.end(), alphabetical);
+    addItems(found_);
+    found_.clear();
+    emit folderRead();
 }
 
 } // namespace editor

@@ -81,13 +81,13 @@ void BrowseTest::fileListShowsBitmapsOnly() {
     for (const char* name : {"notes.txt", "bmp", "picture.bmp.txt", "picturebmp"})
         QVERIFY(testing::writeBitmap(mixed + "/" + name));
     QVERIFY(QDir().mkpath(mixed + "/folder.bmp"));
-    QStringList expected = {"Mixed.Bmp", "SUNSET.BMP", "a.bmp"};
+    QStringList expected = {"a.bmp", "Mixed.Bmp", "SUNSET.BMP"};
 #ifndef Q_OS_WIN
     QCOMPARE(::mkfifo(QFile::encodeName(mixed + "/pipe.bmp").constData(), 0600), 0);
     QVERIFY(QFile::link(mixed + "/a.bmp", mixed + "/link.bmp"));
     QVERIFY(QFile::link(mixed + "/nowhere.bmp", mixed + "/broken.bmp"));
     QVERIFY(QFile::link(mixed + "/folder.bmp", mixed + "/folderlink.bmp"));
-    expected << "link.bmp";
+    expected.insert(1, "link.bmp");
 #endif
     b.start(b.twoDrives());
     QCOMPARE(b.form->listFolder(mixed), expected);

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTest>
 
 namespace testing {
@@ -86,26 +85,12 @@ void EditorWindow::openFolder(const QString& folder) {
 }
 
 QStringList EditorWindow::listFolder(const QString& folder) {
-    auto* files = qobject_cast<QSortFilterProxyModel*>(file1()->model());
-    QSignalSpy loaded(files->sourceModel(), SIGNAL(directoryLoaded(QString)));
     openFolder(folder);
-    const QString wanted = QDir::cleanPath(folder);
-    const bool done = QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant>& signal : loaded) {
-                if (QDir::cleanPath(signal.at(0).toString()) == wanted)
-                    return true;
-            }
-            return false;
-        },
-        kListingTimeoutMs);
-    if (!done)
-        return {QStringLiteral("<never read>")};
+    if (!QTest::qWaitFor([&] { return !file1()->isReading(); }, kListingTimeoutMs))
+        return {QStringLiteral("<still reading>")};
     QStringList names;
-    const QModelIndex root = file1()->rootIndex();
-    for (int row = 0; row < files->rowCount(root); ++row)
-        names << files->index(row, 0, root).data().toString();
-    names.sort();
+    for (int row = 0; row < file1()->count(); ++row)
+        names << file1()->item(row)->text();
     return names;
 }
 
@@ -120,31 +105,20 @@ QStringList describe(const QList<platform::ScriptedMessageBox::Shown>& shown) {
     return all;
 }
 
-QModelIndex fileIndex(const editor::FileList& list, const QString& name) {
-    const QAbstractItemModel* model = list.model();
-    const QModelIndex root = list.rootIndex();
-    for (int row = 0; row < model->rowCount(root); ++row) {
-        const QModelIndex index = model->index(row, 0, root);
-        if (index.data().toString() == name)
-            return index;
-    }
-    return {};
+QListWidgetItem* fileItem(const editor::FileList& list, const QString& name) {
+    const QList<QListWidgetItem*> found =
+        list.findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 bool EditorWindow::clickFile(const QString& name) {
     editor::FileList* list = file1();
-    // The list may still be filling and sorting: click until the click lands on the file.
-    return QTest::qWaitFor(
-        [&] {
-            const QModelIndex index = fileIndex(*list, name);
-            if (!index.isValid())
-                return false;
-            list->scrollTo(index);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualRect(index).center());
-            return list->fileName() == name;
-        },
-        kListingTimeoutMs);
+    if (!QTest::qWaitFor([&] { return fileItem(*list, name) != nullptr; }, kListingTimeoutMs))
+        return false;
+    QListWidgetItem* item = fileItem(*list, name);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return list->fileName() == name;
 }
 
 bool EditorWindow::add(const QString& folder, const QString& name) {

@@ -4,7 +4,6 @@
 #include "scripted_message_box.h"
 
 #include <QDir>
-#include <QModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@ class DirectoryList;
 } // namespace editor
 
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace testing {
@@ -64,8 +64,7 @@ public:
 
     // Opens `folder` in Dir1 as a user's double-click would.
     void openFolder(const QString& folder);
-    // Opens `folder`, which File1 has not shown before, and returns the names File1 shows once
-    // the folder has been read, sorted.
+    // Opens `folder` and returns the names File1 shows once the folder has been read.
     QStringList listFolder(const QString& folder);
     // Waits for `name` to appear in File1 and clicks it; false when it never appears.
     bool clickFile(const QString& name);
@@ -80,7 +79,7 @@ public:
 QStringList describe(const QList<platform::ScriptedMessageBox::Shown>& shown);
 QString describe(const QString& text, const QString& title, int flags);
 
-// The row of File1 that shows `name`, or an invalid index.
-QModelIndex fileIndex(const editor::FileList& list, const QString& name);
+// The line of File1 that shows `name`, or null.
+QListWidgetItem* fileItem(const editor::FileList& list, const QString& name);
 
 } // namespace testing
