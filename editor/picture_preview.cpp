@@ -1,0 +1,86 @@
+#include "picture_preview.h"
+
+#include "thumbnail.h"
+
+#include <QAbstractItemView>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QtConcurrent>
+
+namespace editor {
+namespace {
+
+constexpr int kKeptThumbnails = 256;
+
+} // namespace
+
+PicturePreview::PicturePreview(QAbstractItemView* view,
+                               std::function<QString(const QModelIndex&)> pathOf)
+    : QObject(view)
+    , view_(view)
+    , pathOf_(std::move(pathOf))
+    , tips_(kKeptThumbnails) {
+    view_->viewport()->installEventFilter(this);
+}
+
+QString PicturePreview::loadingText() {
+    return QStringLiteral("Reading the picture…");
+}
+
+QString PicturePreview::cacheKey(const QString& path) {
+    // A file changed since its thumbnail was made gets a new one.
+    const QFileInfo info(path);
+    return path + QLatin1Char('\n') + QString::number(info.lastModified().toMSecsSinceEpoch()) +
+           QLatin1Char('\n') + QString::number(info.size());
+}
+
+bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showFor(view_->indexAt(help->pos()), help->globalPos());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PicturePreview::showFor(const QModelIndex& index, const QPoint& globalPos) {
+    hovered_ = index;
+    hoveredAt_ = globalPos;
+    if (!index.isValid()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QString path = pathOf_(index);
+    const QString key = cacheKey(path);
+    if (const QString* tip = tips_.object(key)) {
+        QToolTip::showText(globalPos, *tip, view_->viewport(), view_->visualRect(index));
+        return;
+    }
+    QToolTip::showText(globalPos, loadingText(), view_->viewport(), view_->visualRect(index));
+    if (making_ == key)
+        return;
+    making_ = key;
+    auto* watcher = new QFutureWatcher<Thumbnail>(this);
+    connect(watcher, &QFutureWatcher<Thumbnail>::finished, this, [this, watcher, key, path] {
+        thumbnailReady(key, path, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(makeThumbnail, path));
+}
+
+void PicturePreview::thumbnailReady(const QString& key, const QString& path,
+                                    const Thumbnail& thumbnail) {
+    if (making_ == key)
+        making_.clear();
+    tips_.insert(key, new QString(tooltipText(thumbnail)));
+    emit thumbnailMade(path);
+    // Shown only while the mouse still rests on the line it was made for.
+    if (hovered_.isValid() && pathOf_(hovered_) == path && QToolTip::isVisible())
+        QToolTip::showText(hoveredAt_, *tips_.object(key), view_->viewport(),
+                           view_->visualRect(hovered_));
+}
+
+} // namespace editor
