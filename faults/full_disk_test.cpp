@@ -139,6 +139,44 @@ private slots:
         QCOMPARE(faults::fileHash(target_), faults::fileHash(source));
         QCOMPARE(faults::entriesOf(targetDir_), QStringList{QStringLiteral("Quib.bmp")});
     }
+
+    void aSaveOnAFullDiskKeepsTheOldList_data() {
+        QTest::addColumn<qint64>("roomLeft");
+        QTest::newRow("disk already full") << qint64(0);
+        QTest::newRow("room for a part of the list") << 512 * 1024LL;
+    }
+    void aSaveOnAFullDiskKeepsTheOldList() {
+        QFETCH(qint64, roomLeft);
+        const QString database = dataHome_.filePath(QStringLiteral("Quibbet!.mdb"));
+        QVERIFY(picture_table::createDatabaseIfMissing(database));
+        const QStringList old{QStringLiteral("/p/old one.bmp"), QStringLiteral("/p/old two.bmp")};
+        picture_table::PictureTable::open(database).replaceAll(old);
+        const QString filler = dataHome_.filePath(QStringLiteral("filler"));
+        QVERIFY(!faults::writePatternFile(filler, 8 * kMiB, 8));
+        if (roomLeft > 0)
+            QVERIFY(QFile(filler).resize(QFileInfo(filler).size() - roomLeft));
+
+        QStringList list;
+        for (int i = 0; i < picture_table::kMaxEntries; ++i)
+            list
+                << QStringLiteral("/home/someone/Pictures/a folder with a long name/%1.bmp").arg(i);
+        QString error;
+        try {
+            picture_table::PictureTable::open(database).replaceAll(list);
+        } catch (const picture_table::Error& failure) {
+            error = failure.description();
+        }
+        qInfo("%s", qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("full")), qPrintable(error));
+        const std::vector<picture_table::Row> expected{{old.at(0), 0}, {old.at(1), 1}};
+        QVERIFY(picture_table::PictureTable::open(database).rows() == expected);
+
+        // With room made, the same save goes through.
+        QVERIFY(QFile::remove(filler));
+        picture_table::PictureTable::open(database).replaceAll(list);
+        QCOMPARE(picture_table::PictureTable::open(database).rows().size(),
+                 std::size_t(list.size()));
+    }
 };
 
 QTEST_MAIN(FullDiskTest)

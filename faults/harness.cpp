@@ -24,7 +24,7 @@ bool writePatternFile(const QString& path, qint64 size, std::uint64_t seed) {
     std::uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
     for (qint64 left = size; left > 0;) {
         for (std::uint64_t& word : block) {
-            // xorshift64*: fast, and no two seeds give the same stream.
+            // xorshift64*: fast, and each seed gives bytes of its own.
             state ^= state >> 12;
             state ^= state << 25;
             state ^= state >> 27;
@@ -116,8 +116,8 @@ QString failureOf(QProcess& process, int timeoutMs) {
     if (!process.waitForFinished(timeoutMs) && process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(kChildTimeoutMs);
-        return QStringLiteral("%1 hung for %2 ms (an error box waiting for an answer?); its "
-                              "standard error: %3")
+        return QStringLiteral("%1 did not end within %2 ms (Larkspin! waits here forever on an "
+                              "error box); its standard error: %3")
             .arg(QFileInfo(process.program()).fileName())
             .arg(timeoutMs)
             .arg(QString::fromLocal8Bit(process.readAllStandardError()));

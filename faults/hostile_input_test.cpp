@@ -165,6 +165,34 @@ private slots:
         expectError(QStringLiteral("malformed"));
     }
 
+    // Someone else holds the database for longer than the run waits.
+    void aDatabaseLockedTooLongGivesALockError() {
+        makeFolders();
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        picture_table::PictureTable::open(database_).replaceAll(
+            {picture(QStringLiteral("p.bmp"), "BM p")});
+        sqlite3* locker = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ScriptedMessageBox box;
+        const int status = updater::runLarkspin(box);
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        QCOMPARE(status, 1);
+        QCOMPARE(box.shown.size(), 1);
+        const QString message = box.shown.at(0).text;
+        QVERIFY2(message.contains(QStringLiteral("locked")), qPrintable(message));
+        QCOMPARE(testing::readFile(target_), QByteArray("BM the old picture"));
+        // The file is a sound database that is busy; calling it unreadable sends the user
+        // looking for damage that is not there.
+        QEXPECT_FAIL("",
+                     "opening reports every failure of the schema check as an unreadable "
+                     "database, a lock included",
+                     Continue);
+        QVERIFY2(!message.contains(QStringLiteral("cannot be read as a database")),
+                 qPrintable(message));
+    }
+
     void hostileSourcesGiveTheirError_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a named pipe, which would never end") << QStringLiteral("fifo");

@@ -59,20 +59,25 @@ private:
         return size == pictures_[0].size || size == pictures_[1].size;
     }
 
-    // Waits until the run holds its temporary file open or has ended, watching the target as a
-    // desktop would meanwhile; returns what went wrong, or an empty string.
-    QString waitForTheCopy(QProcess& larkspin, int round) const {
+    // Waits until the run holds its temporary file open, then `delay` longer (or until the run
+    // ends), watching the target as a desktop would all the while; returns what went wrong, or
+    // an empty string.
+    QString watchTheCopy(QProcess& larkspin, const QString& run,
+                         std::chrono::microseconds delay) const {
         QElapsedTimer timer;
         timer.start();
+        qint64 copyBegan = -1;
         while (!larkspin.waitForFinished(0)) {
             if (!targetLooksWhole())
-                return QStringLiteral("round %1: the target has %2 bytes")
-                    .arg(round)
+                return QStringLiteral("%1: the target has %2 bytes")
+                    .arg(run)
                     .arg(QFileInfo(target_).size());
-            if (faults::holdsFileIn(larkspin.processId(), targetDir_))
+            if (copyBegan < 0 && faults::holdsFileIn(larkspin.processId(), targetDir_))
+                copyBegan = timer.nsecsElapsed();
+            if (copyBegan >= 0 && timer.nsecsElapsed() - copyBegan >= delay.count() * 1000)
                 return QString();
             if (timer.elapsed() > faults::kChildTimeoutMs)
-                return QStringLiteral("round %1: the copy never began").arg(round);
+                return QStringLiteral("%1: the copy never began").arg(run);
             faults::sleepFor(std::chrono::microseconds(200));
         }
         return QString();
@@ -113,7 +118,8 @@ private slots:
             point(next);
             QProcess calibration;
             faults::startLarkspin(calibration, program_, startDir_, dataHome_);
-            QString failure = waitForTheCopy(calibration, -1);
+            QString failure =
+                watchTheCopy(calibration, QStringLiteral("calibration run %1").arg(run), {});
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             QElapsedTimer timer;
             timer.start();
@@ -142,9 +148,8 @@ private slots:
             const auto delay = moments.upTo(copyTime);
             QProcess larkspin;
             faults::startLarkspin(larkspin, program_, startDir_, dataHome_);
-            QString failure = waitForTheCopy(larkspin, round);
+            QString failure = watchTheCopy(larkspin, QStringLiteral("round %1").arg(round), delay);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            faults::sleepFor(delay);
             const bool killed = faults::killAndReap(larkspin);
             if (killed) {
                 ++killedRuns;

@@ -97,6 +97,40 @@ private:
         return bytes == contentOf(generation, match.captured(2).toInt()) ? generation : -1;
     }
 
+    // Runs each event at its moment from now, in order of time.
+    static void play(std::vector<Event>& events) {
+        std::stable_sort(events.begin(), events.end(),
+                         [](const Event& a, const Event& b) { return a.at < b.at; });
+        QElapsedTimer clock;
+        clock.start();
+        for (const Event& event : events) {
+            const microseconds now(clock.nsecsElapsed() / 1000);
+            if (event.at > now)
+                faults::sleepFor(event.at - now);
+            event.action();
+        }
+    }
+
+    QString homeOf(int round, int run) const {
+        return work_.filePath(QStringLiteral("homes/%1-%2").arg(round).arg(run));
+    }
+
+    // Waits for one run, which must succeed with a picture of a list in `allowed`; returns the
+    // list it copied from.
+    int copiedBy(QProcess& run, const QString& home, const std::set<int>& allowed) {
+        const QString failure = faults::failureOf(run);
+        [&] { QVERIFY2(failure.isEmpty(), qPrintable(home + QStringLiteral(": ") + failure)); }();
+        const int copied = generationCopiedTo(home + QStringLiteral("/Quibbetizer/Quib.bmp"));
+        [&] {
+            QVERIFY2(allowed.count(copied) == 1,
+                     qPrintable(QStringLiteral("%1: the run copied a picture of list %2, which "
+                                               "was never saved whole")
+                                    .arg(home)
+                                    .arg(copied)));
+        }();
+        return copied;
+    }
+
     static microseconds timeOf(const std::function<void()>& run) {
         QElapsedTimer timer;
         timer.start();
@@ -115,6 +149,34 @@ private slots:
         QVERIFY(QDir().mkpath(startDir_));
         database_ = startDir_ + QStringLiteral("/Quibbet!.mdb");
         QVERIFY(picture_table::createDatabaseIfMissing(database_));
+    }
+
+    // A save that comes while a run is between its two reads waits for the run to end, so the
+    // run's row belongs to the list whose last number it read.
+    void aSaveDuringTheDrawIsSeenWhollyOrNotAtAll() {
+        const int longList = 1001;
+        const int shortList = 1002;
+        PictureTable::open(database_).replaceAll(
+            faults::generationList(prefixOf(longList), lengthOf(longList), kPicturesPerGeneration));
+        QProcess save;
+        QString picture;
+        try {
+            picture = PictureTable::open(database_).lookUp([&](std::int16_t last) {
+                startSave(save, shortList);
+                faults::waitForLine(save, "ready");
+                // Time enough for the save to land, were it let in before the second read.
+                save.waitForFinished(1000);
+                return last;
+            });
+        } catch (const picture_table::Error& error) {
+            QFAIL(qPrintable(error.description()));
+        }
+        QCOMPARE(picture, faults::generationList(prefixOf(longList), lengthOf(longList),
+                                                 kPicturesPerGeneration)
+                              .last());
+        const QString failure = faults::failureOf(save);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(tableHolds({shortList}), shortList);
     }
 
     void savesAndRunsSideBySide() {
@@ -179,22 +241,12 @@ private slots:
             for (int u = 0; u < kUpdatersPerRound; ++u) {
                 runs.push_back(std::make_unique<QProcess>());
                 QProcess* run = runs.back().get();
-                const QString home =
-                    work_.filePath(QStringLiteral("homes/%1-%2").arg(round).arg(u));
+                const QString home = homeOf(round, u);
                 events.push_back({moments.upTo(saveTime), [=] {
                                       faults::startLarkspin(*run, larkspin_, startDir_, home);
                                   }});
             }
-            std::stable_sort(events.begin(), events.end(),
-                             [](const Event& a, const Event& b) { return a.at < b.at; });
-            QElapsedTimer clock;
-            clock.start();
-            for (const Event& event : events) {
-                const microseconds now(clock.nsecsElapsed() / 1000);
-                if (event.at > now)
-                    faults::sleepFor(event.at - now);
-                event.action();
-            }
+            play(events);
 
             std::set<int> committed;
             for (std::size_t s = 0; s < saves.size(); ++s) {
@@ -227,19 +279,9 @@ private slots:
             std::set<int> allowed = committed;
             allowed.insert(current);
             for (int u = 0; u < kUpdatersPerRound; ++u) {
-                failure = faults::failureOf(*runs[std::size_t(u)]);
-                QVERIFY2(
-                    failure.isEmpty(),
-                    qPrintable(
-                        QStringLiteral("round %1, run %2: %3").arg(round).arg(u).arg(failure)));
-                const int copied = generationCopiedTo(work_.filePath(
-                    QStringLiteral("homes/%1-%2/Quibbetizer/Quib.bmp").arg(round).arg(u)));
-                QVERIFY2(allowed.count(copied) == 1,
-                         qPrintable(QStringLiteral("round %1, run %2 copied a picture of list %3, "
-                                                   "which was never saved whole")
-                                        .arg(round)
-                                        .arg(u)
-                                        .arg(copied)));
+                const int copied = copiedBy(*runs[std::size_t(u)], homeOf(round, u), allowed);
+                if (QTest::currentTestFailed())
+                    return;
                 sawOld += copied == current;
             }
             current = holds;
