@@ -52,6 +52,7 @@ QString itemText(const QString& folder, int depth) {
 DirectoryList::DirectoryList(QWidget* parent)
     : QListWidget(parent) {
     setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
 }
 
 QString DirectoryList::path() const {

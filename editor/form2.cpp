@@ -27,6 +27,17 @@ constexpr LabelSpec kLabels[] = {
 };
 
 constexpr int kLabelHeight = 375;
+constexpr qreal kSmallestPointSize = 6;
+
+// Where the window's font is missing its substitute may run wider: shrink a label's font until
+// its text fits the label.
+void fitToWidth(QLabel& label) {
+    QFont font = label.font();
+    while (font.pointSizeF() > kSmallestPointSize &&
+           QFontMetrics(font, &label).horizontalAdvance(label.text()) > label.width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label.setFont(font);
+}
 
 } // namespace
 
@@ -56,6 +67,7 @@ Form2::Form2(QWidget* parent)
         label->setAutoFillBackground(false);
         label->setGeometry(
             platform::twipsRect(*this, spec.left, spec.top, spec.width, kLabelHeight));
+        fitToWidth(*label);
     }
 }
 

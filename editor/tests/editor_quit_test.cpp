@@ -143,7 +143,15 @@ void QuitTest::aboutWindow() {
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QCOMPARE(label->geometry(),
              platform::twipsRect(*about, twips.x(), twips.y(), twips.width(), twips.height()));
-    QCOMPARE(label->font().pointSize(), 12);
+    // 12 pt MS Sans Serif, or smaller where a wider substitute would not fit.
+    QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+    QVERIFY(label->font().pointSizeF() <= 12);
+    QVERIFY(label->font().pointSizeF() >= 6);
+    QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
+    QFont full = label->font();
+    full.setPointSizeF(12);
+    if (QFontMetrics(full, label).horizontalAdvance(text) <= label->width())
+        QCOMPARE(label->font().pointSizeF(), 12.0);
     QVERIFY(!label->autoFillBackground());
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
