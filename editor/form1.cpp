@@ -238,18 +238,18 @@ void Form1::Save_Click() {
 }
 
 void Form1::About_Click() {
-    if (!Form2_)
-        Form2_ = new Form2(this);
-    Form2_->show();
-    Form2_->raise();
-    Form2_->activateWindow();
+    if (!form2_)
+        form2_ = new Form2(this);
+    form2_->show();
+    form2_->raise();
+    form2_->activateWindow();
 }
 
 void Form1::Exit_Click() {
     if (!confirmQuit())
         return;
-    if (Form2_)
-        Form2_->close();
+    if (form2_)
+        form2_->close();
     // Ends the loop without closing Form1, so its closing question is not asked again.
     QCoreApplication::exit(0);
 }
@@ -259,8 +259,8 @@ void Form1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (Form2_)
-        Form2_->close();
+    if (form2_)
+        form2_->close();
     event->accept();
 }
 

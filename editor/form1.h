@@ -71,7 +71,7 @@ private:
     QLabel* Data1;
     QPushButton* Command1;
     QPushButton* Command2;
-    QPointer<Form2> Form2_;
+    QPointer<Form2> form2_;
 };
 
 } // namespace editor
