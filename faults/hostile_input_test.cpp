@@ -185,10 +185,6 @@ private slots:
         QCOMPARE(testing::readFile(target_), QByteArray("BM the old picture"));
         // The file is a sound database that is busy; calling it unreadable sends the user
         // looking for damage that is not there.
-        QEXPECT_FAIL("",
-                     "opening reports every failure of the schema check as an unreadable "
-                     "database, a lock included",
-                     Continue);
         QVERIFY2(!message.contains(QStringLiteral("cannot be read as a database")),
                  qPrintable(message));
     }

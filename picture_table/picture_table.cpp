@@ -53,6 +53,11 @@ void checkSchema(sqlite3* db, const QString& path) {
         while (columns.step())
             names << columns.columnText(0);
     } catch (const Error& error) {
+        // A sound database that another program holds too long is busy, not damaged.
+        const int code = sqlite3_errcode(db);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw Error(QStringLiteral("The database \"%1\" is in use by another program: %2")
+                            .arg(path, error.description()));
         throw Error(QStringLiteral("\"%1\" cannot be read as a database: %2")
                         .arg(path, error.description()));
     }

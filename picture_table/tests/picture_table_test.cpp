@@ -243,6 +243,18 @@ private slots:
         QVERIFY((table.rows() == std::vector<Row>{{QStringLiteral("/kept.bmp"), 0}}));
     }
 
+    // Held past the wait while opening, it is reported busy, never as a damaged file.
+    void aDatabaseLockedWhileOpeningIsBusyNotDamaged() {
+        sqlite3* locker = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString error = errorOf([&] { PictureTable::open(database_); });
+        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("cannot be read")), qPrintable(error));
+    }
+
     void createDatabaseNeverOverwrites() {
         PictureTable::open(database_).replaceAll({QStringLiteral("/saved.bmp")});
         QVERIFY(!picture_table::createDatabaseIfMissing(database_));
