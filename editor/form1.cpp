@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "message_box.h"
 #include "picture_list.h"
+#include "picture_preview.h"
 #include "picture_table.h"
 #include "twips.h"
 
@@ -91,6 +92,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     List1 = new QListWidget(area);
     place(List1, "List1", 5280, 120, 3615, 1785);
     List1->setUniformItemSizes(true);
+    // Hovering over a file or an entry shows the picture it names.
+    new PicturePreview(File1, [this](const QModelIndex& index) {
+        return candidatePath(File1->path(), index.data().toString());
+    });
+    new PicturePreview(List1, [](const QModelIndex& index) { return index.data().toString(); });
 
     connect(Dir1, &QListWidget::itemActivated, this, &Form1::Dir1_DblClick);
     connect(Dir1, &DirectoryList::changed, this, &Form1::Dir1_Change);

@@ -1,3 +1,5 @@
+#include "editor_fixture.h"
+#include "file_list.h"
 #include "picture_preview.h"
 #include "thumbnail.h"
 
@@ -18,16 +20,17 @@ class PicturePreviewTest : public QObject {
 private:
     QTemporaryDir dir_;
 
-    QString bitmap(const QString& name, QSize size) {
+    static QString bitmapAt(const QString& path, QSize size) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(QColor(10, 120, 200));
-        const QString path = dir_.filePath(name);
         if (!image.save(path, "BMP"))
             qFatal("cannot write %s", qPrintable(path));
         return path;
     }
+    QString bitmap(const QString& name, QSize size) { return bitmapAt(dir_.filePath(name), size); }
 
     static void hover(QListWidget& list, int row) {
+        list.scrollToItem(list.item(row));
         const QPoint at = list.visualItemRect(list.item(row)).center();
         QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.viewport(), &event);
@@ -137,6 +140,31 @@ private slots:
         QVERIFY(bigger.save(list.item(0)->text(), "BMP"));
         hover(list, 0);
         QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("600 × 90 pixels")));
+    }
+
+    // In the editor, a file in File1 and an entry in List1 both preview the picture they name.
+    void theEditorPreviewsFilesAndEntries() {
+        testing::WorkFolder folder;
+        QVERIFY(folder.isValid());
+        const QString pics = folder.file(QStringLiteral("pics"));
+        QVERIFY(QDir().mkpath(pics));
+        bitmapAt(pics + QStringLiteral("/wide.bmp"), QSize(320, 80));
+        platform::ScriptedMessageBox box;
+        testing::EditorWindow form(
+            box, std::vector<platform::Drive>{{folder.path(), QStringLiteral("work")}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.add(pics, QStringLiteral("wide.bmp")));
+        QCOMPARE(form.list1()->count(), 1);
+
+        QListWidgetItem* file = testing::fileItem(*form.file1(), QStringLiteral("wide.bmp"));
+        QVERIFY(file);
+        hover(*form.file1(), form.file1()->row(file));
+        QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("320 × 80 pixels")));
+        QToolTip::hideText();
+        hover(*form.list1(), 0);
+        QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("320 × 80 pixels")));
+        QVERIFY(box.shown.isEmpty());
     }
 
     void hoveringBesideTheLinesHidesTheTooltip() {
