@@ -9,22 +9,12 @@
 
 #include "test_files.h"
 
-#include <sqlite3.h>
+#include "raw_sql.h"
 #include <sys/stat.h>
 
 using platform::ScriptedMessageBox;
 
 namespace {
-
-// Runs SQL on the database at `path` directly, for tables the programs would never write.
-bool sql(const QString& path, const QString& statement) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
-    ok = ok &&
-         sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 // A file's bytes, or a folder's names, to tell whether anything was changed.
 QByteArray snapshotOf(const QString& path) {
@@ -145,7 +135,7 @@ private slots:
         } else {
             QVERIFY(testing::writeFile(database_, content));
             if (!schema.isEmpty())
-                QVERIFY(sql(database_, schema));
+                QCOMPARE(testing::runSql(database_, schema), QString());
         }
         expectError(message);
     }
@@ -171,13 +161,13 @@ private slots:
         QVERIFY(picture_table::createDatabaseIfMissing(database_));
         picture_table::PictureTable::open(database_).replaceAll(
             {picture(QStringLiteral("p.bmp"), "BM p")});
-        sqlite3* locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
         ScriptedMessageBox box;
-        const int status = updater::runLarkspin(box);
-        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(locker);
+        int status = 0;
+        {
+            testing::ExclusiveLock lock(database_);
+            QVERIFY(lock.isHeld());
+            status = updater::runLarkspin(box);
+        }
         QCOMPARE(status, 1);
         QCOMPARE(box.shown.size(), 1);
         const QString message = box.shown.at(0).text;

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 #include "file_list.h"
 #include "picture_table.h"
+#include "raw_sql.h"
 #include "scripted_message_box.h"
 #include "test_files.h"
 
@@ -8,8 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -68,15 +67,6 @@ struct Saving {
         return rows;
     }
 };
-
-// Runs `sql` on the database in the current directory.
-bool execute(const char* sql) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(picture_table::kDatabaseFileName, &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 } // namespace
 
@@ -201,7 +191,8 @@ void SaveTest::unusableDatabaseBeforeQuestion() {
     QFETCH(QString, says);
     Saving s(false);
     if (content == "empty database")
-        QVERIFY(execute("CREATE TABLE Other (x)"));
+        QCOMPARE(testing::runSql(picture_table::kDatabaseFileName, "CREATE TABLE Other (x)"),
+                 QString());
     else if (!content.isEmpty())
         QVERIFY(testing::writeFile(picture_table::kDatabaseFileName, content));
     QVERIFY(s.addAll({"a.bmp", "b.bmp"}));
@@ -225,8 +216,10 @@ void SaveTest::unusableDatabaseBeforeQuestion() {
 void SaveTest::failureDuringSaveKeepsTableAndList() {
     Saving s;
     // The second row written fails, as a full disk would.
-    QVERIFY(execute("CREATE TRIGGER fail BEFORE INSERT ON Quibbetizer WHEN NEW.Number = 1 "
-                    "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    QCOMPARE(testing::runSql(picture_table::kDatabaseFileName,
+                             "CREATE TRIGGER fail BEFORE INSERT ON Quibbetizer WHEN NEW.Number = 1 "
+                             "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"),
+             QString());
     QVERIFY(s.addAll({"a.bmp", "b.bmp", "c.bmp"}));
     s.form->remove(0);
     QVERIFY(s.form->clickFile("a.bmp"));
@@ -248,7 +241,7 @@ void SaveTest::failureDuringSaveKeepsTableAndList() {
     QCOMPARE(s.form->file1()->fileName(), QStringLiteral("a.bmp"));
 
     // Once the fault is gone, the same list saves.
-    QVERIFY(execute("DROP TRIGGER fail"));
+    QCOMPARE(testing::runSql(picture_table::kDatabaseFileName, "DROP TRIGGER fail"), QString());
     s.box.answer({platform::id::Yes});
     s.form->trigger("Save");
     QCOMPARE(tableRows(), s.rowsOf({"b.bmp", "c.bmp"}));

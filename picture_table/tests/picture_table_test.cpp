@@ -5,25 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
+#include "raw_sql.h"
 
 using picture_table::Error;
 using picture_table::PictureTable;
 using picture_table::Row;
 
 namespace {
-
-// Runs SQL on the database at `path` directly, for fixtures the programs would never write.
-void sql(const QString& path, const QString& statement) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &message);
-    const QString error = QString::fromUtf8(message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(error));
-}
 
 QString errorOf(const std::function<void()>& action) {
     try {
@@ -65,8 +53,9 @@ private slots:
     }
 
     void replaceAllDropsRowsBeyondTheNewList() {
-        sql(database_,
-            QStringLiteral("INSERT INTO Quibbetizer VALUES ('x', 7), ('y', 3), ('z', 9)"));
+        QCOMPARE(testing::runSql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES "
+                                                           "('x', 7), ('y', 3), ('z', 9)")),
+                 QString());
         PictureTable table = PictureTable::open(database_);
         table.replaceAll({QStringLiteral("only.bmp")});
         QVERIFY((table.rows() == std::vector<Row>{{QStringLiteral("only.bmp"), 0}}));
@@ -77,9 +66,12 @@ private slots:
         const QStringList old{QStringLiteral("/old/1.bmp"), QStringLiteral("/old/2.bmp")};
         table.replaceAll(old);
         // The third insert fails after the delete and two inserts have run.
-        sql(database_, QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON Quibbetizer "
-                                      "WHEN NEW.Pictures = 'boom' BEGIN SELECT RAISE(ABORT, "
-                                      "'disk on fire'); END"));
+        QCOMPARE(
+            testing::runSql(database_,
+                            QStringLiteral("CREATE TRIGGER boom BEFORE INSERT ON Quibbetizer "
+                                           "WHEN NEW.Pictures = 'boom' BEGIN SELECT RAISE(ABORT, "
+                                           "'disk on fire'); END")),
+            QString());
         const QString error = errorOf([&] {
             table.replaceAll({QStringLiteral("/new/1.bmp"), QStringLiteral("/new/2.bmp"),
                               QStringLiteral("boom")});
@@ -88,7 +80,7 @@ private slots:
         const std::vector<Row> expected{{old.at(0), 0}, {old.at(1), 1}};
         QVERIFY(PictureTable::open(database_).rows() == expected);
         // The connection is usable again after the failure.
-        sql(database_, QStringLiteral("DROP TRIGGER boom"));
+        QCOMPARE(testing::runSql(database_, QStringLiteral("DROP TRIGGER boom")), QString());
         table.replaceAll({QStringLiteral("/after.bmp")});
         QCOMPARE(table.rows().size(), std::size_t(1));
     }
@@ -129,8 +121,10 @@ private slots:
     }
 
     void lookUpFindsTheFirstRowWithTheDrawnNumber() {
-        sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 0), ('b', 1), "
-                                      "('c', 1), ('d', 2)"));
+        QCOMPARE(testing::runSql(
+                     database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('a', 0), ('b', 1), "
+                                               "('c', 1), ('d', 2)")),
+                 QString());
         PictureTable table = PictureTable::open(database_);
         std::int16_t seenLast = -1;
         const QString found = table.lookUp([&](std::int16_t last) {
@@ -160,7 +154,9 @@ private slots:
         QFETCH(int, drawn);
         QFETCH(QString, message);
         if (!rows.isEmpty())
-            sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ") + rows);
+            QCOMPARE(testing::runSql(database_,
+                                     QStringLiteral("INSERT INTO Quibbetizer VALUES ") + rows),
+                     QString());
         PictureTable table = PictureTable::open(database_);
         const QString error =
             errorOf([&] { table.lookUp([&](std::int16_t) { return std::int16_t(drawn); }); });
@@ -168,8 +164,10 @@ private slots:
     }
 
     void numbersAtTheEdgesOf16BitsAreRead() {
-        sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('lo', -32768), "
-                                      "('hi', 32767)"));
+        QCOMPARE(testing::runSql(database_,
+                                 QStringLiteral("INSERT INTO Quibbetizer VALUES ('lo', -32768), "
+                                                "('hi', 32767)")),
+                 QString());
         const std::vector<Row> expected{{QStringLiteral("lo"), -32768},
                                         {QStringLiteral("hi"), 32767}};
         QVERIFY(PictureTable::open(database_).rows() == expected);
@@ -217,7 +215,7 @@ private slots:
         file.write(content);
         file.close();
         if (!schema.isEmpty())
-            sql(database_, schema);
+            QCOMPARE(testing::runSql(database_, schema), QString());
         const QByteArray before = [&] {
             QFile f(database_);
             f.open(QIODevice::ReadOnly);
@@ -233,24 +231,21 @@ private slots:
     void aLockedDatabaseIsAnErrorAfterWaiting() {
         PictureTable table = PictureTable::open(database_);
         table.replaceAll({QStringLiteral("/kept.bmp")});
-        sqlite3* locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-        const QString error = errorOf([&] { table.replaceAll({QStringLiteral("/new.bmp")}); });
-        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(locker);
+        QString error;
+        {
+            testing::ExclusiveLock lock(database_);
+            QVERIFY(lock.isHeld());
+            error = errorOf([&] { table.replaceAll({QStringLiteral("/new.bmp")}); });
+        }
         QVERIFY2(error.contains(QStringLiteral("locked")), qPrintable(error));
         QVERIFY((table.rows() == std::vector<Row>{{QStringLiteral("/kept.bmp"), 0}}));
     }
 
     // Held past the wait while opening, it is reported busy, never as a damaged file.
     void aDatabaseLockedWhileOpeningIsBusyNotDamaged() {
-        sqlite3* locker = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(database_).constData(), &locker), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        testing::ExclusiveLock lock(database_);
+        QVERIFY(lock.isHeld());
         const QString error = errorOf([&] { PictureTable::open(database_); });
-        sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(locker);
         QVERIFY2(error.contains(QStringLiteral("in use by another program")), qPrintable(error));
         QVERIFY2(!error.contains(QStringLiteral("cannot be read")), qPrintable(error));
     }

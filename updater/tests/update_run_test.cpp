@@ -14,21 +14,11 @@
 
 #include "test_files.h"
 
-#include <sqlite3.h>
+#include "raw_sql.h"
 
 using platform::ScriptedMessageBox;
 
-namespace {
-
-void sql(const QString& path, const QString& statement) {
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    QCOMPARE(rc, SQLITE_OK);
-}
-
-} // namespace
+namespace {} // namespace
 
 // Runs the updater in-process from a folder of its own, with its own data home.
 class UpdateRunTest : public QObject {
@@ -150,10 +140,13 @@ private slots:
         if (setup != QLatin1String("none"))
             QVERIFY(picture_table::createDatabaseIfMissing(database_));
         if (setup == QLatin1String("no table"))
-            sql(database_, QStringLiteral("DROP TABLE Quibbetizer"));
+            QCOMPARE(testing::runSql(database_, QStringLiteral("DROP TABLE Quibbetizer")),
+                     QString());
         // The last row numbered -1 makes every draw 0, which no row carries.
         if (setup == QLatin1String("no row"))
-            sql(database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('x.bmp', -1)"));
+            QCOMPARE(testing::runSql(
+                         database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('x.bmp', -1)")),
+                     QString());
         QString source = work_.filePath(QStringLiteral("gone.bmp"));
         if (setup == QLatin1String("folder source")) {
             source = work_.filePath(QStringLiteral("a folder.bmp"));
