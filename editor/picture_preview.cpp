@@ -21,9 +21,10 @@ PicturePreview::PicturePreview(QAbstractItemView* view,
                                std::function<QString(const QModelIndex&)> pathOf)
     : QObject(view)
     , view_(view)
+    , viewport_(view->viewport())
     , pathOf_(std::move(pathOf))
     , tips_(kKeptThumbnails) {
-    view_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 QString PicturePreview::loadingText() {
@@ -38,7 +39,8 @@ QString PicturePreview::cacheKey(const QString& path) {
 }
 
 bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == view_->viewport() && event->type() == QEvent::ToolTip) {
+    // Compared, not asked of the view: events still arrive while the view is being destroyed.
+    if (event->type() == QEvent::ToolTip && watched == viewport_) {
         const auto* help = static_cast<QHelpEvent*>(event);
         showFor(view_->indexAt(help->pos()), help->globalPos());
         return true;
@@ -56,10 +58,10 @@ void PicturePreview::showFor(const QModelIndex& index, const QPoint& globalPos) 
     const QString path = pathOf_(index);
     const QString key = cacheKey(path);
     if (const QString* tip = tips_.object(key)) {
-        QToolTip::showText(globalPos, *tip, view_->viewport(), view_->visualRect(index));
+        QToolTip::showText(globalPos, *tip, viewport_, view_->visualRect(index));
         return;
     }
-    QToolTip::showText(globalPos, loadingText(), view_->viewport(), view_->visualRect(index));
+    QToolTip::showText(globalPos, loadingText(), viewport_, view_->visualRect(index));
     if (making_ == key)
         return;
     making_ = key;
@@ -79,8 +81,7 @@ void PicturePreview::thumbnailReady(const QString& key, const QString& path,
     emit thumbnailMade(path);
     // Shown only while the mouse still rests on the line it was made for.
     if (hovered_.isValid() && pathOf_(hovered_) == path && QToolTip::isVisible())
-        QToolTip::showText(hoveredAt_, *tips_.object(key), view_->viewport(),
-                           view_->visualRect(hovered_));
+        QToolTip::showText(hoveredAt_, *tips_.object(key), viewport_, view_->visualRect(hovered_));
 }
 
 } // namespace editor

@@ -38,6 +38,7 @@ private:
     static QString cacheKey(const QString& path);
 
     QAbstractItemView* view_;
+    QWidget* viewport_;
     std::function<QString(const QModelIndex&)> pathOf_;
     QCache<QString, QString> tips_;
     QPersistentModelIndex hovered_;
