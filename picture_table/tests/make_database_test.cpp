@@ -10,7 +10,7 @@ class MakeDatabaseTest : public QObject {
 
 private slots:
     void createsOnceAndKeepsTheList() {
-        const QString tool = QCoreApplication::arguments().value(1);
+        const QString tool = qEnvironmentVariable("MAKE_PICTURE_DATABASE");
         QVERIFY(!tool.isEmpty());
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("run/Quibbet!.mdb"));
@@ -22,10 +22,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    MakeDatabaseTest test;
-    // The first argument is the tool's path, not a Qt Test option.
-    return QTest::qExec(&test, QStringList{app.arguments().at(0)});
-}
+QTEST_GUILESS_MAIN(MakeDatabaseTest)
 #include "make_database_test.moc"
