@@ -46,7 +46,7 @@ bool selectFile(editor::FileList& list, const QString& name) {
 } // namespace
 
 int benchAdd(const QString& folder) {
-    AnsweringBox box;
+    platform::ScriptedMessageBox box;
     EditorWindow window(box);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -72,9 +72,9 @@ int benchAdd(const QString& folder) {
         const double clicked = millisecondsSince(timer);
         QCoreApplication::processEvents();
         const double painted = millisecondsSince(timer);
-        if (window.count() != picture_table::kMaxEntries || !box.texts.isEmpty()) {
+        if (window.count() != picture_table::kMaxEntries || !box.shown.isEmpty()) {
             std::fprintf(stderr, "bench_editor: the add did not add (%d entries, %lld boxes)\n",
-                         window.count(), qlonglong(box.texts.size()));
+                         window.count(), qlonglong(box.shown.size()));
             return 1;
         }
         if (run > 0) {
@@ -100,7 +100,7 @@ int benchSave() {
             module.push_back(millisecondsSince(timer));
     }
 
-    AnsweringBox box;
+    platform::ScriptedMessageBox box;
     EditorWindow window(box);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -109,15 +109,17 @@ int benchSave() {
     QAction* save = window.findChild<QAction*>(QStringLiteral("Save"));
     std::vector<double> editorSave;
     for (int run = 0; run < kSaveRuns + 1; ++run) {
-        box.texts.clear();
+        box.shown.clear();
+        box.answer({platform::id::Yes});
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         save->trigger();
         const double took = millisecondsSince(timer);
-        if (box.texts != QStringList{QStringLiteral("Are You Positive You Want To Save?")}) {
-            std::fprintf(stderr, "bench_editor: Save asked %s\n",
-                         qPrintable(box.texts.join(QStringLiteral(" / "))));
+        if (box.shown.size() != 1 ||
+            box.shown.at(0).text != QStringLiteral("Are You Positive You Want To Save?")) {
+            std::fprintf(stderr, "bench_editor: Save asked %lld boxes\n",
+                         qlonglong(box.shown.size()));
             return 1;
         }
         if (run > 0)

@@ -9,14 +9,6 @@
 
 namespace bench {
 
-int AnsweringBox::show(const QString& text, const QString&, int flags) {
-    texts << text;
-    const int buttons = flags & 0xf;
-    return buttons == platform::mb::YesNo || buttons == platform::mb::YesNoCancel
-               ? platform::id::Yes
-               : platform::id::Ok;
-}
-
 EditorWindow::EditorWindow(platform::MessageBox& messageBox)
     : Form1(messageBox, platform::drives()) {}
 

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "message_box.h"
+#include "scripted_message_box.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace bench {
-
-// Answers every box with Yes (or OK) and counts what it was asked.
-class AnsweringBox : public platform::MessageBox {
-public:
-    int show(const QString& text, const QString& title, int flags) override;
-    QStringList texts;
-};
 
 // The editor window with its list in reach.
 class EditorWindow : public editor::Form1 {

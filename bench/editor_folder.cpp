@@ -22,7 +22,7 @@ constexpr qint64 kGiveUpMs = 60000;
 } // namespace
 
 int benchFolder(const QString& folder) {
-    AnsweringBox box;
+    platform::ScriptedMessageBox box;
     EditorWindow window(box);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
