@@ -1,5 +1,6 @@
 #include "form2.h"
 
+#include "classic_font.h"
 #include "twips.h"
 
 #include <QLabel>
@@ -53,9 +54,7 @@ Form2::Form2(QWidget* parent)
     move(frame.topLeft());
     setFixedSize(frame.size());
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(12);
+    const QFont font = platform::msSansSerif(12);
     for (const LabelSpec& spec : kLabels) {
         auto* label = new QLabel(QString::fromUtf8(spec.text), this);
         label->setObjectName(QString::fromLatin1(spec.name));

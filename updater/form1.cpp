@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "classic_font.h"
 #include "draw.h"
 #include "error_report.h"
 #include "twips.h"
@@ -32,10 +33,7 @@ Form1::Form1(platform::MessageBox& messageBox, QWidget* parent)
     QPalette text = Label1->palette();
     text.setColor(QPalette::WindowText, Qt::white);
     Label1->setPalette(text);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(18);
-    Label1->setFont(font);
+    Label1->setFont(platform::msSansSerif(18));
     Label1->setGeometry(platform::twipsRect(*this, 0, 240, 4455, 495));
 
     // Holds the connection only; it sits below the window's bottom edge, out of view.
