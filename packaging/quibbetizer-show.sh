@@ -288,7 +288,7 @@ show_wlroots() {
 
 x11_apply() {
     if command -v hsetroot >/dev/null 2>&1; then
-        run hsetroot -fill "$picture"
+        run hsetroot -fill "$picture" >/dev/null
     elif command -v feh >/dev/null 2>&1; then
         run feh --no-fehbg --bg-fill "$picture"
     elif command -v display >/dev/null 2>&1; then

@@ -9,14 +9,14 @@ need_tools() {
     done
 }
 
-# clean_session HOME: the environment of a user with HOME and no desktop, its runtime folder
-# private.
+# clean_session HOME [RUNTIME]: the environment of a user with HOME and no desktop, its
+# private runtime folder RUNTIME (HOME/runtime by default).
 clean_session() {
     unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY DISPLAY SWAYSOCK XDG_DATA_HOME XDG_CONFIG_HOME \
         XDG_CACHE_HOME XDG_STATE_HOME INVOCATION_ID XAUTHORITY DBUS_SESSION_BUS_ADDRESS
-    mkdir -p "$1/runtime"
-    chmod 700 "$1/runtime"
-    HOME=$1 XDG_RUNTIME_DIR=$1/runtime
+    HOME=$1 XDG_RUNTIME_DIR=${2:-$1/runtime}
+    mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     export HOME XDG_RUNTIME_DIR
 }
 
