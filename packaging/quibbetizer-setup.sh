@@ -84,6 +84,10 @@ Type=oneshot
 WorkingDirectory=$unit_string
 ExecStart="$unit_string/Larkspin!"
 EOF
+# After a good run the desktop is told; "-": its failure is logged, the run stays good.
+if [ -x "$here/quibbetizer-show" ]; then
+    printf 'ExecStartPost=-"%s/quibbetizer-show"\n' "$unit_string" >>"$units/larkspin.service"
+fi
 
 cat >"$units/larkspin.timer" <<EOF
 [Unit]

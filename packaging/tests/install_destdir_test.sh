@@ -14,8 +14,10 @@ DESTDIR="$work/stage" "$cmake" --install "$build" --prefix "$prefix" >"$work/ins
 [ ! -e "$prefix" ] || fail "the install wrote outside DESTDIR, into $prefix"
 expect_file "$staged/Quibbet!.mdb"
 expect_program "$staged/Larkspin!"
+expect_program "$staged/quibbetizer-show"
 expect_line "$staged/share/systemd/user/larkspin.service" "WorkingDirectory=$prefix"
 expect_line "$staged/share/systemd/user/larkspin.service" "ExecStart=\"$prefix/Larkspin!\""
+expect_line "$staged/share/systemd/user/larkspin.service" "ExecStartPost=-\"$prefix/quibbetizer-show\""
 if [ "$has_quibbet" = 1 ]; then
     desktop="$staged/share/applications/quibbetizer-quibbet.desktop"
     expect_line "$desktop" "Path=$prefix"

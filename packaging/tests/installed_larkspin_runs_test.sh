@@ -1,6 +1,7 @@
 #!/bin/sh
 # Starts the installed Larkspin! as its systemd unit does, from the installed folder, and checks
-# that it found the folder's database and copied the saved entry to Quib.bmp byte for byte.
+# that it found the folder's database and copied the saved entry to Quib.bmp byte for byte; then
+# that the installed quibbetizer-show gives the desktop that picture.
 # Usage: installed_larkspin_runs_test.sh INSTALL_WORK_DIR WORK_DIR
 set -eu
 . "$(dirname "$0")/test_lib.sh"
@@ -17,4 +18,19 @@ save_one_entry "$folder/Quibbet!.mdb" "$picture"
 (cd "$folder" && XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen timeout 60 "./Larkspin!") ||
     fail "the installed Larkspin! failed with status $?"
 cmp "$picture" "$work/data/Quibbetizer/Quib.bmp" || fail "Quib.bmp is not the saved picture"
+
+# Then, as the unit does, the installed quibbetizer-show: here a MATE desktop's settings on a
+# private D-Bus session take the picture Larkspin! wrote.
+if command -v dbus-run-session >/dev/null && command -v gsettings >/dev/null &&
+    gsettings list-schemas | grep -qx org.mate.background; then
+    mkdir -p "$work/home" "$work/runtime"
+    chmod 700 "$work/runtime"
+    shown=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
+        XDG_RUNTIME_DIR="$work/runtime" \
+        XDG_DATA_HOME="$work/data" XDG_CURRENT_DESKTOP=MATE GSETTINGS_BACKEND=dconf \
+        dbus-run-session -- sh -c '"$1" && gsettings get org.mate.background picture-filename' \
+        sh "$folder/quibbetizer-show") || fail "the installed quibbetizer-show failed"
+    [ "$shown" = "'$work/data/Quibbetizer/Quib.bmp'" ] || fail "MATE shows $shown"
+    echo "shown: $shown"
+fi
 echo "PASS: the installed Larkspin! copied $picture"

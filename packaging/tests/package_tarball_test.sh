@@ -20,7 +20,9 @@ top=$(tar -tzf "$tarball" | sed -n '1s|/.*||p')
 expected="Larkspin!
 libexec/make_picture_database
 quibbetizer-setup
-share/icons/hicolor/scalable/apps/quibbetizer.svg"
+quibbetizer-show
+share/icons/hicolor/scalable/apps/quibbetizer.svg
+share/man/man1/quibbetizer-show.1"
 if [ "$has_quibbet" = 1 ]; then
     expected="Quibbet!
 $expected"
@@ -36,6 +38,7 @@ folder="$home/$top"
 sh "$folder/quibbetizer-setup"
 expect_file "$folder/Quibbet!.mdb"
 expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
+expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$folder/quibbetizer-show\""
 [ -z "$(saved_list "$folder/Quibbet!.mdb")" ] || fail "the new database is not empty"
 save_one_entry "$folder/Quibbet!.mdb" /pictures/kept.bmp
 

@@ -1,14 +1,15 @@
 #!/bin/sh
 # Runs quibbetizer-setup in folders with awkward names and checks each line that names the
 # folder against its escaping written out by hand:
-#   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written.
+#   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written, the
+#   service running quibbetizer-show after Larkspin!.
 #   quoted: both quotes and a backslash; systemd cannot start a program there, so only the
 #   desktop entry is written, and setup says why.
-# Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR
+# Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR SHOW_SCRIPT
 # Leaves both folders under WORK_DIR/odd for the validation tests.
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-setup=$1 make_database=$2 larkspin=$3 work=$4
+setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5
 
 fresh_dir "$work/odd"
 case $work in
@@ -24,6 +25,7 @@ make_folder() {
     cp "$make_database" "$1/libexec/make_picture_database"
     cp "$larkspin" "$1/Larkspin!"
     cp "$larkspin" "$1/Quibbet!"
+    cp "$show" "$1/quibbetizer-show"
 }
 
 plain="$base/"'a b$c%d`e!'
@@ -37,6 +39,7 @@ expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/a
 service="$plain/share/systemd/user/larkspin.service"
 expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
 expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
+expect_line "$service" 'ExecStartPost=-"'"$base"'/a b$c%%d`e!/quibbetizer-show"'
 
 # A second run leaves the database alone and writes the same files again.
 cp "$plain/Quibbet!.mdb" "$work/first.mdb"
