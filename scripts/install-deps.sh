@@ -12,6 +12,11 @@ packages=(
     binutils-mingw-w64-i686 g++-mingw-w64-i686
     # checking the desktop entry and the systemd units
     desktop-file-utils systemd
+    # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,
+    # sway, plain X11; and the checks of the script and its manual page
+    dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
+    gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
+    xfconf xfdesktop4 sway swaybg grim hsetroot feh dash shellcheck man-db
     # the benchmark
     time
 )
