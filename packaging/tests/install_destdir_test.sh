@@ -17,7 +17,7 @@ expect_program "$staged/Larkspin!"
 expect_line "$staged/share/systemd/user/larkspin.service" "WorkingDirectory=$prefix"
 expect_line "$staged/share/systemd/user/larkspin.service" "ExecStart=\"$prefix/Larkspin!\""
 if [ "$has_quibbet" = 1 ]; then
-    desktop="$staged/share/applications/quibbetizer-quibbet.desktop"
+    desktop="$staged/share/applications/example.quibbetizer.Quibbet.desktop"
     expect_line "$desktop" "Path=$prefix"
     expect_line "$desktop" "Exec=\"$prefix/Quibbet!\""
     expect_line "$desktop" "Icon=$prefix/share/icons/hicolor/scalable/apps/quibbetizer.svg"

@@ -20,7 +20,7 @@ expect_file "$folder/share/icons/hicolor/scalable/apps/quibbetizer.svg"
 expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/Larkspin!\""
 expect_line "$folder/share/systemd/user/larkspin.timer" "WantedBy=timers.target"
-desktop="$folder/share/applications/quibbetizer-quibbet.desktop"
+desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 if [ "$has_quibbet" = 1 ]; then
     expect_program "$folder/Quibbet!"
     expect_line "$desktop" "Path=$folder"
