@@ -6,7 +6,8 @@
 #   larkspin copies from, to Quib.bmp in the same folder;
 #   removing the package leaves the user's folder as it was, and after installing again larkspin
 #   finds the list;
-#   the installed units pass systemd-analyze --user verify, the entry desktop-file-validate.
+#   the installed units pass systemd-analyze --user verify, and the service gives up a run
+#   after a few minutes; the entry passes desktop-file-validate.
 # The package is removed and the user deleted at the end. Skipped when not root.
 # Usage: deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
@@ -91,6 +92,8 @@ if command -v systemd-analyze >/dev/null; then
     report=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
         /usr/lib/systemd/user/larkspin.service /usr/lib/systemd/user/larkspin.timer 2>&1) &&
         [ -z "$report" ] || fail "the installed units: $report"
+    start_timeout_ok /usr/lib/systemd/user/larkspin.service ||
+        fail "the installed service has no start timeout of a few minutes"
 fi
 
 # --- the editor makes the user's folder and database --------------------------------------
