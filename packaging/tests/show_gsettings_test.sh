@@ -1,0 +1,105 @@
+#!/bin/sh
+# GNOME (and the desktops that share its keys), Cinnamon and MATE: quibbetizer-show sets the
+# background through the real gsettings, real schemas and dconf on a private D-Bus session; the
+# keys read back hold the picture's URI (percent-encoded, checked against its encoding written
+# out by hand and against GLib's own reading of it) or its path, and no other key is written.
+# Usage: show_gsettings_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(dirname "$0")
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+# Inside one D-Bus session: run the case and print what dconf then holds.
+if [ "${3-}" = --inside ]; then
+    export GSETTINGS_BACKEND=dconf
+    dash "$show"
+    for key in org.gnome.desktop.background:picture-uri org.gnome.desktop.background:picture-uri-dark \
+        org.cinnamon.desktop.background:picture-uri org.mate.background:picture-filename; do
+        printf '%s %s\n' "${key#*:}" "$(gsettings get "${key%:*}" "${key#*:}")"
+    done >"$work/keys"
+    dconf dump / | sed -n 's/^\([a-z-]*\)=.*/\1/p' | LC_ALL=C sort >"$work/written"
+    exit 0
+fi
+
+need_tools gsettings dconf dbus-run-session dash convert gio
+for schema in org.gnome.desktop.background org.cinnamon.desktop.background org.mate.background; do
+    gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
+done
+fresh_dir "$work"
+case $work in
+*[!A-Za-z0-9/._+-]*) skip "the expected values below assume a plain build path, not $work" ;;
+esac
+W=$work
+
+accented='a b é'
+odd='q'"'"'u"o$t\e
+é'
+share=.local/share/Quibbetizer/Quib.bmp
+
+# desktop|home|XDG_DATA_HOME|key|value as gsettings prints it; "-" is an unset variable.
+# Each case checks the first key given; the GNOME cases also the dark one.
+cases='GNOME|plain|-|picture-uri|'"'file://$W/plain/$share'"'
+ubuntu:GNOME|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
+Budgie:GNOME|odd|-|picture-uri|'"'file://$W/q%27u%22o%24t%5Ce%0A%C3%A9/$share'"'
+gnome|plain|relative/data|picture-uri|'"'file://$W/plain/$share'"'
+Unity|plain|absolute|picture-uri|'"'file://$W/absolute/Quibbetizer/Quib.bmp'"'
+X-Cinnamon|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
+MATE|accented|-|picture-filename|'"'$W/a b é/$share'"'
+MATE|odd|-|picture-filename|"'"$W/q'u\\\"o\$t\\\\e\\né/$share"'"'
+
+checked=0
+while IFS='|' read -r desktop home_kind data_home key value; do
+    case $home_kind in
+    accented) home=$W/$accented ;;
+    odd) home=$W/$odd ;;
+    *) home=$W/$home_kind ;;
+    esac
+    rm -rf "$home" "$W/absolute"
+    mkdir -p "$home"
+    clean_session "$home"
+    case $data_home in
+    -) picture_home=$home/.local/share ;;
+    absolute)
+        XDG_DATA_HOME=$W/absolute picture_home=$W/absolute
+        export XDG_DATA_HOME
+        ;;
+    *)
+        # Not absolute, so ignored.
+        XDG_DATA_HOME=$data_home picture_home=$home/.local/share
+        export XDG_DATA_HOME
+        ;;
+    esac
+    new_picture "$picture_home" "$orange"
+    XDG_CONFIG_HOME=$W/config-$checked XDG_CURRENT_DESKTOP=$desktop \
+        dbus-run-session -- sh "$0" "$show" "$W" --inside 2>"$W/errors" ||
+        fail "$desktop: $(cat "$W/errors")"
+    unset XDG_DATA_HOME
+    expect_line "$W/keys" "$key $value"
+    case $key in
+    picture-uri)
+        case $desktop in
+        *Cinnamon) written='picture-uri' ;;
+        *)
+            written='picture-uri
+picture-uri-dark'
+            expect_line "$W/keys" "picture-uri-dark $value"
+            ;;
+        esac
+        # GLib reads the URI back as the picture itself.
+        uri=$(printf '%s' "$value" | tr -d "'")
+        size=$(wc -c <"$picture_home/Quibbetizer/Quib.bmp" | tr -d ' ')
+        gio info -a standard::size "$uri" | grep -qx "  standard::size: $size" ||
+            fail "$desktop: GLib does not find the picture at $uri"
+        ;;
+    *) written=$key ;;
+    esac
+    [ "$(cat "$W/written")" = "$written" ] || fail "$desktop: dconf holds $(cat "$W/written"), not $written"
+    [ ! -e "$picture_home/Quibbetizer/shown" ] || fail "$desktop: a fresh name was made"
+    printf 'ok: %s, home %s: %s\n' "$desktop" "$home_kind" "$key"
+    checked=$((checked + 1))
+done <<CASES
+$cases
+CASES
+[ "$checked" -eq 8 ] || fail "ran $checked cases"
+echo "PASS: $checked cases"

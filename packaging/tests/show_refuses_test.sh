@@ -1,0 +1,63 @@
+#!/bin/sh
+# What quibbetizer-show refuses: no picture yet, a desktop it does not know, no desktop at all,
+# a known desktop without its command. Each case gives exactly one line on standard error, the
+# status 1, and leaves the home folder as it was.
+# Usage: show_refuses_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(dirname "$0")
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+need_tools dash convert
+fresh_dir "$work"
+case $work in
+*[!A-Za-z0-9/._+-]*) skip "the expected lines below assume a plain build path, not $work" ;;
+esac
+mkdir -p "$work/empty-bin"
+# The commands the script itself uses, and none of the desktops' own.
+for tool in dash timeout tr od awk sed grep sort cat date ln cp rm rmdir mkdir sleep setsid; do
+    ln -s "$(command -v "$tool")" "$work/empty-bin/$tool"
+done
+
+# picture(yes|no)|variables|the line on standard error
+cases='no|XDG_CURRENT_DESKTOP=GNOME|quibbetizer-show: no picture yet at @HOME@/.local/share/Quibbetizer/Quib.bmp; run Larkspin! once (systemctl --user start larkspin.service), then run quibbetizer-show again
+no|XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME=@WORK@/data|quibbetizer-show: no picture yet at @WORK@/data/Quibbetizer/Quib.bmp; run Larkspin! once (systemctl --user start larkspin.service), then run quibbetizer-show again
+yes|XDG_CURRENT_DESKTOP=Enlightenment WAYLAND_DISPLAY=wayland-7|quibbetizer-show: found a Wayland compositor it does not know (XDG_CURRENT_DESKTOP=Enlightenment, WAYLAND_DISPLAY=wayland-7); set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp in its own settings
+yes||quibbetizer-show: found no desktop (XDG_CURRENT_DESKTOP, WAYLAND_DISPLAY and DISPLAY are unset); run it inside your desktop session, or import them with: dbus-update-activation-environment --systemd DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP SWAYSOCK
+yes|XDG_CURRENT_DESKTOP=KDE|quibbetizer-show: found KDE (XDG_CURRENT_DESKTOP) but not its command plasma-apply-wallpaperimage; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
+yes|XDG_CURRENT_DESKTOP=ubuntu:GNOME|quibbetizer-show: found ubuntu (XDG_CURRENT_DESKTOP) but not its command gsettings; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
+yes|XDG_CURRENT_DESKTOP=Hyprland WAYLAND_DISPLAY=wayland-7|quibbetizer-show: found Hyprland (XDG_CURRENT_DESKTOP) but not its command swaybg; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
+yes|XDG_CURRENT_DESKTOP=i3 DISPLAY=:77|quibbetizer-show: found a plain X11 window manager (DISPLAY=:77) but none of hsetroot, feh or ImageMagick'"'"'s display; install one (e.g. hsetroot), then run quibbetizer-show again'
+
+checked=0
+while IFS='|' read -r has_picture variables line; do
+    # A home whose name must come out on one line.
+    home="$work/home $checked
+é"
+    clean_session "$home"
+    [ "$has_picture" = no ] || new_picture "$home/.local/share" "$orange"
+    expected=$(printf '%s\n' "$line" | sed "s|@HOME@|$work/home $checked?é|g; s|@WORK@|$work|g")
+    variables=$(printf '%s\n' "$variables" | sed "s|@WORK@|$work|g")
+    before=$(tree_listing "$home")
+    # shellcheck disable=SC2086 # the variables are words of NAME=VALUE
+    if env $variables PATH="$work/empty-bin" dash "$show" >"$work/out" 2>"$work/errors"; then
+        fail "case $checked ($variables) succeeded"
+    else
+        status=$?
+    fi
+    [ "$status" -eq 1 ] || fail "case $checked ($variables): status $status"
+    [ "$(cat "$work/errors")" = "$expected" ] ||
+        fail "case $checked ($variables): said
+$(cat "$work/errors")
+instead of
+$expected"
+    [ ! -s "$work/out" ] || fail "case $checked: printed $(cat "$work/out")"
+    [ "$(tree_listing "$home")" = "$before" ] || fail "case $checked ($variables) changed $home"
+    echo "ok: ${variables:-no variables}: $(cat "$work/errors")"
+    checked=$((checked + 1))
+done <<CASES
+$cases
+CASES
+[ "$checked" -eq 8 ] || fail "ran $checked cases"
+echo "PASS: $checked cases"

@@ -1,0 +1,98 @@
+#!/bin/sh
+# sway and other wlroots compositors, on a real headless sway: quibbetizer-show sets sway's
+# background through swaymsg (found from XDG_CURRENT_DESKTOP, or from SWAYSOCK alone); for
+# another wlroots compositor (here sway with its own background switched off, named Hyprland)
+# it starts swaybg itself, and a second run replaces that swaybg. After each run a screenshot
+# (grim) shows the picture; after Quib.bmp is replaced the next run shows the new one. The
+# home has quotes, "$", a space and "é". sway refuses to run as root, so then the test runs as
+# nobody.
+# Usage: show_sway_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash sway swaymsg swaybg grim convert
+    fresh_dir "$work"
+    if [ "$(id -u)" -eq 0 ]; then
+        command -v setpriv >/dev/null || skip "setpriv is not installed (Debian package util-linux)"
+        chown nobody "$work"
+        exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- sh "$0" "$show" "$work" --inside
+    fi
+    exec sh "$0" "$show" "$work" --inside
+fi
+
+pids=
+trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+
+# start_sway NAME CONFIG: a headless sway with its own runtime folder; sets WAYLAND_DISPLAY,
+# SWAYSOCK and sway_pid.
+start_sway() {
+    printf '%s\n' "$2" >"$work/$1.config"
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$work/$1.config" >"$work/$1.log" 2>&1 &
+    sway_pid=$!
+    pids="$pids $sway_pid"
+    tries=200
+    until ls "$XDG_RUNTIME_DIR" | grep -q '^sway-ipc\.'; do
+        kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start: $(cat "$work/$1.log")"
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "sway made no socket"
+        sleep 0.05
+    done
+    SWAYSOCK=$(ls -d "$XDG_RUNTIME_DIR"/sway-ipc.*)
+    WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" | grep -x 'wayland-[0-9]*' | head -n 1)
+    export SWAYSOCK WAYLAND_DISPLAY
+    swaymsg -t get_version >/dev/null || fail "sway does not answer"
+}
+
+shot() {
+    grim "$work/shot.png"
+}
+
+# case|XDG_CURRENT_DESKTOP ("-": unset)|sway's configuration
+cases='sway|sway|output * bg #000000 solid_color
+sway found by SWAYSOCK|-|output * bg #000000 solid_color
+wlroots|Hyprland|swaybg_command -'
+
+checked=0
+while IFS='|' read -r name desktop config; do
+    home=$work/$checked/q\'u\"o\$t\ é
+    # The runtime folder is a plain one, as /run/user/UID is.
+    clean_session "$home" "$work/$checked/runtime"
+    [ "$desktop" = - ] || export XDG_CURRENT_DESKTOP="$desktop"
+    start_sway "$checked" "$config"
+    record=$XDG_RUNTIME_DIR/quibbetizer-show/swaybg.$WAYLAND_DISPLAY.pid
+    started=
+    for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+        new_picture "$home/.local/share" "${colour%|*}"
+        dash "$show" || fail "$name: the run failed"
+        await_colour "${colour#*|}" "$work/shot.png" shot
+        if [ "$name" = wlroots ]; then
+            pid=$(cat "$record")
+            pids="$pids $pid"
+            [ "$(cat "/proc/$pid/comm")" = swaybg ] || fail "$name: $record names no swaybg"
+            for old in $started; do
+                # The swaybg started before is stopped (and reaped by init) once replaced.
+                tries=100
+                while [ "$(cat "/proc/$old/comm" 2>/dev/null)" = swaybg ]; do
+                    tries=$((tries - 1))
+                    [ "$tries" -gt 0 ] || fail "$name: the earlier swaybg $old still runs"
+                    sleep 0.05
+                done
+            done
+            started=$pid
+        else
+            [ ! -e "$record" ] || fail "$name: a swaybg of its own was started under sway"
+        fi
+    done
+    kill "$sway_pid"
+    echo "ok: $name"
+    checked=$((checked + 1))
+done <<CASES
+$cases
+CASES
+[ "$checked" -eq 3 ] || fail "ran $checked cases"
+echo "PASS: $checked cases"

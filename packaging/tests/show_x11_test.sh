@@ -1,0 +1,58 @@
+#!/bin/sh
+# A plain X11 window manager: on a real X server with openbox, quibbetizer-show paints the root
+# window through the first tool installed; with each of hsetroot, feh and ImageMagick's display
+# alone on PATH, a screenshot of the root window shows the picture, and after Quib.bmp is
+# replaced a second run shows the new one. One home has quotes, "$", a line break and "é".
+# Usage: show_x11_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(dirname "$0")
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+need_tools dash Xvfb openbox import convert hsetroot feh display
+fresh_dir "$work"
+pids=
+trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+
+shot_root() {
+    import -window root "$work/shot.png"
+}
+
+dash=$(command -v dash)
+odd=$(printf 'q%su"o$t\né' "'")
+# tool|home
+cases='hsetroot|odd
+feh|plain
+display|plain'
+
+checked=0
+while IFS='|' read -r tool home_name; do
+    [ "$home_name" != odd ] || home_name=$odd
+    home=$work/$checked/$home_name
+    clean_session "$home"
+    bin=$work/$checked/bin
+    mkdir -p "$bin"
+    for command in timeout tr od awk sed grep sort cat date ln cp rm rmdir mkdir sleep setsid "$tool"; do
+        ln -s "$(command -v "$command")" "$bin/$command"
+    done
+    start_xvfb "$work/$checked"
+    pids="$pids $xvfb_pid"
+    openbox >"$work/$checked/openbox.log" 2>&1 &
+    pids="$pids $!"
+    export XDG_CURRENT_DESKTOP=openbox
+
+    for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+        new_picture "$home/.local/share" "${colour%|*}"
+        PATH=$bin "$dash" "$show" || fail "$tool: the run failed"
+        await_colour "${colour#*|}" "$work/shot.png" shot_root
+    done
+    kill $pids 2>/dev/null
+    pids=
+    echo "ok: $tool"
+    checked=$((checked + 1))
+done <<CASES
+$cases
+CASES
+[ "$checked" -eq 3 ] || fail "ran $checked cases"
+echo "PASS: $checked tools"

@@ -1,0 +1,138 @@
+#!/bin/sh
+# Xfce, on a real X server with openbox, the real xfconfd and xfdesktop on a private D-Bus
+# session. Each run gives every monitor's and workspace's last-image property a fresh name of
+# the picture, and a screenshot of the root window shows it; after Quib.bmp is replaced the
+# next run names a new fresh name, removes the one before, and the screen shows the new picture.
+# Cases: xfdesktop running with the properties it writes itself (the home's name has quotes,
+# "$", a line break and "é"); no properties yet, as before xfdesktop first starts, with the
+# monitors named by xrandr (a stand-in printing the X server's one output, as xrandr is not
+# installed here) and xfdesktop started after the run; no properties and no xrandr, which is
+# refused with one line and changes nothing.
+# Usage: show_xfce_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop import convert dbus-run-session
+    [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
+    fresh_dir "$work"
+    odd=$(printf 'q%su"o$t\né' "'")
+    for case in xfdesktop-running xrandr-standin nothing-set; do
+        mkdir -p "$work/$case"
+        home=$work/$case/home
+        [ "$case" != xfdesktop-running ] || home=$work/$case/$odd
+        # The session bus starts with this environment, so its services see only this home.
+        clean_session "$home" "$work/$case/runtime"
+        dbus-run-session -- sh "$0" "$show" "$work/$case" --inside "$case" ||
+            fail "$case failed"
+    done
+    echo "PASS"
+    exit 0
+fi
+case=$4
+pids=
+trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+data=$HOME/.local/share
+shown=$data/Quibbetizer/shown
+
+start_xvfb "$work"
+pids="$pids $xvfb_pid"
+openbox >"$work/openbox.log" 2>&1 &
+pids="$pids $!"
+tries=200
+until xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
+    sleep 0.05
+done
+"$xfconfd" >"$work/xfconfd.log" 2>&1 &
+pids="$pids $!"
+image_properties() {
+    xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :
+}
+
+start_xfdesktop() {
+    xfdesktop >"$work/xfdesktop.log" 2>&1 &
+    pids="$pids $!"
+    # xfdesktop is ready once its desktop window covers the screen.
+    tries=200
+    until xwininfo -root -tree | grep -q '("xfdesktop" "Xfdesktop")  320x240+0+0'; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "xfdesktop made no desktop window: $(cat "$work/xfdesktop.log")"
+        sleep 0.05
+    done
+}
+
+# The X server's one monitor, with openbox's four workspaces.
+expected_properties='/backdrop/screen0/monitorscreen/workspace0/last-image
+/backdrop/screen0/monitorscreen/workspace1/last-image
+/backdrop/screen0/monitorscreen/workspace2/last-image
+/backdrop/screen0/monitorscreen/workspace3/last-image'
+
+shot_root() {
+    import -window root "$work/shot.png"
+}
+
+case $case in
+xfdesktop-running)
+    start_xfdesktop
+    tries=200
+    until [ "$(image_properties)" = "$expected_properties" ]; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "xfdesktop wrote $(image_properties)"
+        sleep 0.05
+    done
+    ;;
+xrandr-standin)
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xrandr" <<'STANDIN'
+#!/bin/sh
+[ "$*" = --listmonitors ] || exit 1
+echo "Monitors: 1"
+echo " 0: +*screen 320/84x240/63+0+0  screen"
+STANDIN
+    chmod +x "$work/bin/xrandr"
+    PATH=$work/bin:$PATH
+    ;;
+nothing-set)
+    new_picture "$data" "$orange"
+    before=$(tree_listing "$HOME")
+    if XDG_CURRENT_DESKTOP=XFCE dash "$show" 2>"$work/errors"; then
+        fail "ran with no monitor to name"
+    else
+        status=$?
+    fi
+    [ "$status" -eq 1 ] || fail "status $status"
+    [ "$(cat "$work/errors")" = "quibbetizer-show: found Xfce with no background set yet and no xrandr to name its monitors; set a background once in Desktop settings, or install x11-xserver-utils, then run quibbetizer-show again" ] ||
+        fail "said: $(cat "$work/errors")"
+    [ "$(tree_listing "$HOME")" = "$before" ] || fail "the refused run changed $HOME"
+    [ -z "$(image_properties)" ] || fail "the refused run set $(image_properties)"
+    echo "ok: $case"
+    exit 0
+    ;;
+esac
+
+previous=
+for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+    new_picture "$data" "${colour%|*}"
+    XDG_CURRENT_DESKTOP=XFCE dash "$show" || fail "the run failed"
+    fresh=$(ls -A "$shown")
+    [ "$(printf '%s\n' "$fresh" | wc -l)" -eq 1 ] || fail "$shown holds $fresh"
+    fresh=$shown/$fresh
+    [ "$fresh" != "$previous" ] || fail "the same name twice: $fresh"
+    cmp -s "$fresh" "$data/Quibbetizer/Quib.bmp" || fail "$fresh is not the picture"
+    properties=$(image_properties)
+    [ "$properties" = "$expected_properties" ] || fail "the properties are $properties"
+    for property in $properties; do
+        [ "$(xfconf-query -c xfce4-desktop -p "$property")" = "$fresh" ] ||
+            fail "$property names $(xfconf-query -c xfce4-desktop -p "$property")"
+    done
+    [ "$case" != xrandr-standin ] || [ -n "$previous" ] || start_xfdesktop
+    await_colour "${colour#*|}" "$work/shot.png" shot_root
+    previous=$fresh
+done
+echo "ok: $case"
