@@ -131,7 +131,6 @@ void Form1::buildMenu() {
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* divider = file->addSeparator();
     divider->setObjectName(QStringLiteral("FileDivider"));
-    divider->setText(QStringLiteral("-"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit"));
 
