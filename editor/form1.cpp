@@ -103,8 +103,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(File1, &QAbstractItemView::clicked, this, &Form1::File1_Click);
     connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form1::File1_Click);
+    // A click or an arrow key highlights an entry; the focus arriving only moves the current
+    // line, which is not a choice of the user's.
     connect(List1, &QAbstractItemView::clicked, this, &Form1::List1_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, &Form1::List1_Click);
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Form1::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
@@ -176,7 +179,7 @@ void Form1::File1_Click() {
 }
 
 void Form1::List1_Click() {
-    if (List1->currentRow() >= 0)
+    if (highlightedEntry() >= 0)
         Command2->setEnabled(true);
 }
 
@@ -213,7 +216,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
-    const int position = List1->currentRow();
+    const int position = highlightedEntry();
     if (position >= 0) {
         delete List1->takeItem(position);
         --EntryCount;
@@ -278,6 +281,11 @@ void Form1::selectEntry(int position) {
     // A selection made here counts as a click, even when it lands where the selection was.
     List1->setCurrentRow(position);
     List1_Click();
+}
+
+int Form1::highlightedEntry() const {
+    const QModelIndexList highlighted = List1->selectionModel()->selectedRows();
+    return highlighted.isEmpty() ? -1 : highlighted.first().row();
 }
 
 void Form1::showError(const char* description) {
