@@ -103,8 +103,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(File1, &QAbstractItemView::clicked, this, &Form1::File1_Click);
     connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form1::File1_Click);
+    // A click or an arrow key highlights an entry; the focus arriving only moves the current
+    // line, which is not a choice of the user's.
     connect(List1, &QAbstractItemView::clicked, this, &Form1::List1_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, &Form1::List1_Click);
+    connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &Form1::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
@@ -131,7 +134,6 @@ void Form1::buildMenu() {
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* divider = file->addSeparator();
     divider->setObjectName(QStringLiteral("FileDivider"));
-    divider->setText(QStringLiteral("-"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit"));
 
@@ -177,7 +179,7 @@ void Form1::File1_Click() {
 }
 
 void Form1::List1_Click() {
-    if (List1->currentRow() >= 0)
+    if (highlightedEntry() >= 0)
         Command2->setEnabled(true);
 }
 
@@ -214,7 +216,7 @@ void Form1::Command1_Click() {
 }
 
 void Form1::Command2_Click() {
-    const int position = List1->currentRow();
+    const int position = highlightedEntry();
     if (position >= 0) {
         delete List1->takeItem(position);
         --EntryCount;
@@ -279,6 +281,11 @@ void Form1::selectEntry(int position) {
     // A selection made here counts as a click, even when it lands where the selection was.
     List1->setCurrentRow(position);
     List1_Click();
+}
+
+int Form1::highlightedEntry() const {
+    const QModelIndexList highlighted = List1->selectionModel()->selectedRows();
+    return highlighted.isEmpty() ? -1 : highlighted.first().row();
 }
 
 void Form1::showError(const char* description) {

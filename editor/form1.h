@@ -61,6 +61,8 @@ private:
     void showError(const char* description);
     bool confirmQuit();
     void selectEntry(int position);
+    // The position of the entry the user sees highlighted, or -1 when none is.
+    int highlightedEntry() const;
     QStringList driveRoots() const;
 
     platform::MessageBox& messageBox_;

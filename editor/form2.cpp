@@ -24,7 +24,7 @@ constexpr LabelSpec kLabels[] = {
     {"Label7", 0, 1560, 3015, "Copyright \u00a9 2026"},
     {"Label6", 0, 1920, 3015, "Quibble & Lark Software"},
     {"Label5", 0, 2520, 3015, "Email:"},
-    {"Label4", 0, 2880, 3015, "tamsin.quill@example.com"},
+    {"Label4", 0, 2880, 3015, "tamsin@example.com"},
 };
 
 constexpr int kLabelHeight = 375;

@@ -48,7 +48,7 @@ units=$here/share/systemd/user
 mkdir -p "$applications"
 
 if [ -x "$here/Quibbet!" ]; then
-    cat >"$applications/quibbetizer-quibbet.desktop" <<EOF
+    cat >"$applications/example.quibbetizer.Quibbet.desktop" <<EOF
 [Desktop Entry]
 Type=Application
 Version=1.4
@@ -60,6 +60,7 @@ Path=$desktop_string
 Icon=$desktop_string/share/icons/hicolor/scalable/apps/quibbetizer.svg
 Terminal=false
 Categories=Settings;DesktopSettings;
+StartupWMClass=Quibbet!
 EOF
 fi
 
@@ -83,6 +84,9 @@ After=graphical-session.target
 Type=oneshot
 WorkingDirectory=$unit_string
 ExecStart="$unit_string/Larkspin!"
+# A failed run shows its error box and waits; one that nobody answers must not hold back the
+# next run of the timer.
+TimeoutStartSec=5min
 EOF
 # After a good run the desktop is told; "-": its failure is logged, the run stays good.
 if [ -x "$here/quibbetizer-show" ]; then

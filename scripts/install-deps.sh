@@ -5,18 +5,24 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+    # the icons, rendered from the SVG at build time
+    librsvg2-bin
     libsqlite3-dev sqlite3
     # the real X server tests and screenshots
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
     # the Windows resources and the Windows branch of the platform layer
     binutils-mingw-w64-i686 g++-mingw-w64-i686
-    # checking the desktop entry and the systemd units
-    desktop-file-utils systemd
+    # checking the desktop entry, the metainfo, the man pages and the systemd units
+    desktop-file-utils systemd appstream man-db
+    # the Debian package: building and checking it
+    dpkg-dev debhelper ninja-build lintian
+    # the programs on Wayland: Qt's plugin and a headless compositor with screenshots
+    qt6-wayland sway swaybg grim
     # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,
-    # sway, plain X11; and the checks of the script and its manual page
+    # sway (above), plain X11; and the checks of the script
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
-    xfconf xfdesktop4 sway swaybg grim hsetroot feh dash shellcheck man-db
+    xfconf xfdesktop4 hsetroot feh dash shellcheck
     # the benchmark
     time
 )

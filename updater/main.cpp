@@ -1,3 +1,4 @@
+#include "application_identity.h"
 #include "larkspin.h"
 #include "qt_message_box.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::identifyApplication();
     platform::QtMessageBox messageBox;
     return updater::runLarkspin(messageBox);
 }

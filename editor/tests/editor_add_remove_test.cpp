@@ -5,6 +5,7 @@
 #include "picture_table.h"
 #include "scripted_message_box.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -37,6 +38,8 @@ struct Editing {
     std::unique_ptr<EditorWindow> form;
     // The selected row each time a box was shown.
     QList<int> selectedAtBox;
+    // Whether the window holds the keyboard focus, as a user's window does.
+    bool active = false;
 
     Editing() {
         for (const char* file :
@@ -44,7 +47,7 @@ struct Editing {
             testing::writeBitmap(folder.file(QString::fromLatin1(file)));
         form = std::make_unique<EditorWindow>(
             box, std::vector<platform::Drive>{{folder.path(), QStringLiteral("work")}});
-        form->show();
+        active = form->showActive();
         box.onShow = [this](const ScriptedMessageBox::Shown&) {
             selectedAtBox << form->selectedRow();
         };
@@ -78,6 +81,10 @@ private slots:
     void addToAlmostFullList();
     void removeOneOfSeveral();
     void removeToEmpty();
+    void focusEnablesNoRemove();
+    void removeWithNoneHighlighted_data();
+    void removeWithNoneHighlighted();
+    void keyboardHighlightEnablesRemove();
 };
 
 void AddRemoveTest::candidatePath_data() {
@@ -104,6 +111,7 @@ void AddRemoveTest::candidatePath() {
 
 void AddRemoveTest::firstAddSelectsNothing() {
     Editing e;
+    QVERIFY(e.active);
     QVERIFY(e.form->add(e.pics(), "a.bmp"));
     QCOMPARE(e.form->texts(), QStringList{entryFor(e.pics(), "a.bmp")});
     QVERIFY(e.box.shown.isEmpty());
@@ -333,6 +341,73 @@ void AddRemoveTest::removeToEmpty() {
     QCOMPARE(e.box.shown[1].text, QStringLiteral("List Is Empty, No Save"));
     QCOMPARE(picture_table::PictureTable::open().rows(),
              (std::vector<picture_table::Row>{{"/kept.bmp", 0}}));
+}
+
+void AddRemoveTest::focusEnablesNoRemove() {
+    Editing e;
+    QVERIFY(e.active);
+    QVERIFY(e.form->add(e.pics(), "a.bmp"));
+    // The add button gave the focus away as it disabled itself, and the list took it.
+    QCOMPARE(QApplication::focusWidget(), e.form->list1());
+    QVERIFY(!e.form->command2()->isEnabled());
+    QCOMPARE(e.form->selectedRow(), -1);
+    // A button that is off does nothing when pressed.
+    EditorWindow::press(e.form->command2());
+    QCOMPARE(e.form->texts(), QStringList{entryFor(e.pics(), "a.bmp")});
+    e.checkState();
+}
+
+void AddRemoveTest::removeWithNoneHighlighted_data() {
+    QTest::addColumn<bool>("ctrlClick");
+    QTest::newRow("click below the entries") << false;
+    QTest::newRow("ctrl-click on the highlighted entry") << true;
+}
+
+void AddRemoveTest::removeWithNoneHighlighted() {
+    QFETCH(bool, ctrlClick);
+    Editing e;
+    QVERIFY(e.active);
+    for (const char* name : {"a.bmp", "b.bmp"})
+        QVERIFY(e.form->add(e.pics(), name));
+    const QStringList before = e.form->texts();
+    // The walk before the second add highlighted the first entry.
+    QCOMPARE(e.form->selectedRow(), 0);
+    QVERIFY(e.form->command2()->isEnabled());
+
+    if (ctrlClick) {
+        QListWidget* list = e.form->list1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->item(0)).center());
+    } else {
+        QVERIFY(e.form->clickBelowEntries());
+    }
+    QCOMPARE(e.form->selectedRow(), -1);
+    EditorWindow::press(e.form->command2());
+    QCOMPARE(e.form->texts(), before);
+    QVERIFY(!e.form->command2()->isEnabled());
+    e.checkState();
+}
+
+void AddRemoveTest::keyboardHighlightEnablesRemove() {
+    Editing e;
+    QVERIFY(e.active);
+    e.form->fill({"/p/one.bmp", "/p/two.bmp", "/p/three.bmp"});
+    // The focus arriving by the keyboard makes a line current but highlights nothing.
+    e.form->list1()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), e.form->list1());
+    QCOMPARE(e.form->selectedRow(), -1);
+    QVERIFY(!e.form->command2()->isEnabled());
+    // An arrow key highlights a line, as a click on it does.
+    QTest::keyClick(e.form->list1(), Qt::Key_Down);
+    const int highlighted = e.form->selectedRow();
+    QVERIFY(highlighted >= 0);
+    QVERIFY(e.form->command2()->isEnabled());
+    QStringList expected = e.form->texts();
+    expected.removeAt(highlighted);
+    EditorWindow::press(e.form->command2());
+    QCOMPARE(e.form->texts(), expected);
+    QVERIFY(!e.form->command2()->isEnabled());
+    e.checkState();
 }
 
 QTEST_MAIN(AddRemoveTest)

@@ -121,19 +121,42 @@ bool EditorWindow::clickFile(const QString& name) {
     return list->fileName() == name;
 }
 
+bool EditorWindow::showActive() {
+    show();
+    activateWindow();
+    return QTest::qWaitForWindowActive(this);
+}
+
+void EditorWindow::press(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void EditorWindow::clickEntry(int row) {
+    QListWidgetItem* item = List1->item(row);
+    List1->scrollToItem(item);
+    QTest::mouseClick(List1->viewport(), Qt::LeftButton, {}, List1->visualItemRect(item).center());
+}
+
+bool EditorWindow::clickBelowEntries() {
+    const QRect last = List1->visualItemRect(List1->item(List1->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + last.height());
+    if (!List1->viewport()->rect().contains(below) || List1->itemAt(below))
+        return false;
+    QTest::mouseClick(List1->viewport(), Qt::LeftButton, {}, below);
+    return true;
+}
+
 bool EditorWindow::add(const QString& folder, const QString& name) {
     openFolder(folder);
     if (!clickFile(name))
         return false;
-    command1()->click();
+    press(command1());
     return true;
 }
 
 void EditorWindow::remove(int row) {
-    QListWidgetItem* item = List1->item(row);
-    List1->scrollToItem(item);
-    QTest::mouseClick(List1->viewport(), Qt::LeftButton, {}, List1->visualItemRect(item).center());
-    command2()->click();
+    clickEntry(row);
+    press(command2());
 }
 
 void EditorWindow::trigger(const char* action) {

@@ -68,6 +68,14 @@ public:
     QStringList listFolder(const QString& folder);
     // Waits for `name` to appear in File1 and clicks it; false when it never appears.
     bool clickFile(const QString& name);
+    // Shows the window and waits until it holds the keyboard focus; false when it never does.
+    bool showActive();
+    // Presses `button` with the mouse, so that it takes the focus as a click does.
+    static void press(QPushButton* button);
+    // Clicks entry `row` of List1.
+    void clickEntry(int row);
+    // Clicks List1 below its last entry; false when the list has no room below it.
+    bool clickBelowEntries();
     // Opens `folder`, clicks `name` and presses the add button.
     bool add(const QString& folder, const QString& name);
     // Clicks entry `row` of List1 and presses the remove button.

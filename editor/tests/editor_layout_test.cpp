@@ -125,6 +125,8 @@ void LayoutTest::menu() {
     QCOMPARE(items.at(1)->text(), QStringLiteral("&Save"));
     QCOMPARE(items.at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QVERIFY(items.at(2)->isSeparator());
+    // A separator is a line and nothing else.
+    QCOMPARE(items.at(2)->text(), QString());
     QCOMPARE(items.at(3)->text(), QStringLiteral("E&xit"));
     QVERIFY(items.at(3)->shortcut().isEmpty());
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -93,6 +94,8 @@ class QuitTest : public QObject {
 private slots:
     void aboutWindow_data();
     void aboutWindow();
+    void aboutTextsFitSubstitutes_data();
+    void aboutTextsFitSubstitutes();
     void aboutTwiceShowsOneWindow();
     void aboutAgainAfterClosing();
     void exitCancelled_data();
@@ -117,7 +120,7 @@ void QuitTest::aboutWindow_data() {
                             << QString::fromUtf8("Copyright \u00a9 2026");
     QTest::newRow("Label6") << "Label6" << QRect(0, 1920, 3015, 375) << "Quibble & Lark Software";
     QTest::newRow("Label5") << "Label5" << QRect(0, 2520, 3015, 375) << "Email:";
-    QTest::newRow("Label4") << "Label4" << QRect(0, 2880, 3015, 375) << "tamsin.quill@example.com";
+    QTest::newRow("Label4") << "Label4" << QRect(0, 2880, 3015, 375) << "tamsin@example.com";
 }
 
 void QuitTest::aboutWindow() {
@@ -143,17 +146,43 @@ void QuitTest::aboutWindow() {
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QCOMPARE(label->geometry(),
              platform::twipsRect(*about, twips.x(), twips.y(), twips.width(), twips.height()));
-    // 12 pt MS Sans Serif, or smaller where a wider substitute would not fit.
+    // 12 pt MS Sans Serif, whichever font stands in for it here, and the text fits.
     QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
-    QVERIFY(label->font().pointSizeF() <= 12);
-    QVERIFY(label->font().pointSizeF() >= 6);
+    QCOMPARE(label->font().pointSizeF(), 12.0);
     QVERIFY(label->fontMetrics().horizontalAdvance(text) <= label->width());
-    QFont full = label->font();
-    full.setPointSizeF(12);
-    if (QFontMetrics(full, label).horizontalAdvance(text) <= label->width())
-        QCOMPARE(label->font().pointSizeF(), 12.0);
     QVERIFY(!label->autoFillBackground());
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void QuitTest::aboutTextsFitSubstitutes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("required");
+    // The widest of the fonts that stand in for MS Sans Serif first; the build installs it.
+    QTest::newRow("DejaVu Sans") << "DejaVu Sans" << true;
+    for (const char* family : {"Noto Sans", "Liberation Sans", "FreeSans", "Nimbus Sans"})
+        QTest::newRow(family) << family << false;
+}
+
+void QuitTest::aboutTextsFitSubstitutes() {
+    QFETCH(QString, family);
+    QFETCH(bool, required);
+    if (!QFontDatabase::hasFamily(family)) {
+        QVERIFY2(!required, qPrintable(family + " is not installed"));
+        QSKIP("Not installed here");
+    }
+    editor::Form2 about;
+    QFont font(family);
+    font.setPointSize(12);
+    const QList<QLabel*> labels = about.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 7);
+    for (const QLabel* label : labels) {
+        const int advance = QFontMetrics(font, label).horizontalAdvance(label->text());
+        QVERIFY2(advance <= label->width(),
+                 qPrintable(QStringLiteral("%1: \"%2\" takes %3 of %4 pixels")
+                                .arg(label->objectName(), label->text())
+                                .arg(advance)
+                                .arg(label->width())));
+    }
 }
 
 void QuitTest::aboutTwiceShowsOneWindow() {

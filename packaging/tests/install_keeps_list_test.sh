@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs into a fresh folder, checks the layout, saves a list into the folder's database with
+# Installs into a fresh folder, checks the layout and that the programs are stripped, saves a list into the folder's database with
 # sqlite3, installs again over it and checks that the list is still there.
 # Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
 # Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
@@ -8,6 +8,7 @@ set -eu
 cmake=$1 build=$2 work=$3 has_quibbet=$4
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
+command -v readelf >/dev/null || skip "readelf is not installed (Debian package binutils)"
 fresh_dir "$work"
 folder="$work/Quibbetizer folder!"
 database="$folder/Quibbet!.mdb"
@@ -19,11 +20,16 @@ expect_program "$folder/quibbetizer-show"
 expect_file "$folder/share/man/man1/quibbetizer-show.1"
 expect_program "$folder/libexec/make_picture_database"
 expect_file "$folder/share/icons/hicolor/scalable/apps/quibbetizer.svg"
+for program in "$folder"/*! "$folder/libexec/make_picture_database"; do
+    if readelf --section-headers "$program" | grep -q '\.symtab'; then
+        fail "$program is not stripped"
+    fi
+done
 expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/Larkspin!\""
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$folder/quibbetizer-show\""
 expect_line "$folder/share/systemd/user/larkspin.timer" "WantedBy=timers.target"
-desktop="$folder/share/applications/quibbetizer-quibbet.desktop"
+desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 if [ "$has_quibbet" = 1 ]; then
     expect_program "$folder/Quibbet!"
     expect_line "$desktop" "Path=$folder"

@@ -32,7 +32,7 @@ plain="$base/"'a b$c%d`e!'
 make_folder "$plain"
 sh "$plain/quibbetizer-setup"
 expect_file "$plain/Quibbet!.mdb"
-desktop="$plain/share/applications/quibbetizer-quibbet.desktop"
+desktop="$plain/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_line "$desktop" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a b$c%d`e!'
 expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/apps/quibbetizer.svg'
@@ -53,7 +53,7 @@ make_folder "$quoted"
 sh "$quoted/quibbetizer-setup" 2>"$work/quoted.log"
 grep -q "no systemd units" "$work/quoted.log" || fail "setup did not say why it wrote no units"
 [ ! -e "$quoted/share/systemd/user/larkspin.service" ] || fail "units written for $quoted"
-desktop="$quoted/share/applications/quibbetizer-quibbet.desktop"
+desktop="$quoted/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_line "$desktop" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'
 

@@ -1,11 +1,15 @@
 #!/bin/sh
 # Checks the user units that the install and setup tests left with `systemd-analyze --user
-# verify`, which also finds a Larkspin! that ExecStart names wrongly.
-# Usage: systemd_units_valid_test.sh WORK_DIR PARENT... (the folders in each PARENT are looked at)
+# verify`, which also finds a Larkspin! that ExecStart names wrongly; that the service gives up
+# a run after a few minutes (a oneshot service waits for ever by default, so an error box that
+# nobody answers would hold back every later run of the timer); and that the timer is the
+# package's.
+# Usage: systemd_units_valid_test.sh WORK_DIR PACKAGE_TIMER PARENT...
+# (the folders in each PARENT are looked at)
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-work=$1
-shift
+work=$1 package_timer=$2
+shift 2
 
 command -v systemd-analyze >/dev/null || skip "systemd-analyze is not installed (Debian package systemd)"
 # A runtime folder of its own, so that no user session is needed.
@@ -18,6 +22,9 @@ for parent in "$@"; do
         report=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
             "$service" "${service%.service}.timer" 2>&1) || fail "$report"
         [ -z "$report" ] || fail "$report"
+        start_timeout_ok "$service" || fail "$service has no start timeout of a few minutes"
+        cmp -s "${service%.service}.timer" "$package_timer" ||
+            fail "${service%.service}.timer is not the package's $package_timer"
         echo "valid: $service"
         checked=$((checked + 1))
     done

@@ -40,3 +40,13 @@ save_one_entry() {
     quoted=$(printf '%s\n' "$2" | sed "s/'/''/g")
     sqlite3 -batch "$1" "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$quoted', 0)"
 }
+
+# start_timeout_ok SERVICE: its start timeout is from one to fifteen minutes (systemd-analyze).
+# A oneshot service waits for ever by default, so an error box that nobody answers would hold
+# back every later run of its timer.
+start_timeout_ok() {
+    value=$(sed -n 's/^TimeoutStartSec=//p' "$1")
+    [ -n "$value" ] || return 1
+    microseconds=$(systemd-analyze timespan "$value" | sed -n '2s/.*: //p')
+    [ "$microseconds" -ge 60000000 ] && [ "$microseconds" -le 900000000 ]
+}

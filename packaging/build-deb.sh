@@ -1,0 +1,51 @@
+#!/bin/sh
+# Builds the Debian package quibbetizer_VERSION_ARCH.deb from a copy of the source tree, which
+# stays untouched, and prints the package's path on its last line.
+# Usage: packaging/build-deb.sh [OUTPUT_DIR]   (default: build-deb/ in the source tree)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build-deb}
+
+fail() {
+    echo "build-deb: $*" >&2
+    exit 1
+}
+
+for tool in dpkg-buildpackage dpkg-parsechangelog dh; do
+    command -v "$tool" >/dev/null ||
+        fail "$tool is missing (Debian packages dpkg-dev and debhelper; scripts/install-deps.sh)"
+done
+version=$(sed -n 's/^project(Quibbetizer VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
+changelog=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+[ "$version" = "$changelog" ] ||
+    fail "debian/changelog names version $changelog, CMakeLists.txt $version: add a changelog entry"
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-deb-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/quibbetizer"
+
+# The files of the working tree that git knows (edited ones included), or the whole tree
+# without build folders when it is not a git checkout.
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git -C "$root" ls-files -z --cached --others --exclude-standard |
+        tar -C "$root" --null --ignore-failed-read -T - -cf - 2>/dev/null |
+        tar -C "$work/quibbetizer" -xf -
+else
+    tar -C "$root" --exclude='./build*' --exclude=./out -cf - . | tar -C "$work/quibbetizer" -xf -
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -le 8 ] || jobs=8
+echo "Building the package in $work (log: $out/build-deb.log)"
+if ! (cd "$work/quibbetizer" &&
+    DEB_BUILD_OPTIONS="nocheck noddebs parallel=$jobs" dpkg-buildpackage -b -us -uc) \
+    >"$out/build-deb.log" 2>&1; then
+    tail -n 40 "$out/build-deb.log" >&2
+    fail "dpkg-buildpackage failed; the whole log is $out/build-deb.log"
+fi
+deb=quibbetizer_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+[ -f "$work/$deb" ] || fail "dpkg-buildpackage made no $deb"
+mv "$work/$deb" "$out/$deb"
+echo "$out/$deb"

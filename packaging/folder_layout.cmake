@@ -1,0 +1,49 @@
+# One self-contained folder that the programs run from (see CMakeLists.txt).
+
+# The programs write their database where they run, so by default the folder is the user's own.
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT AND DEFINED ENV{HOME})
+    set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local/opt/Quibbetizer" CACHE PATH
+        "The folder to install into" FORCE)
+endif()
+
+# The folder is for running, not debugging: its programs are stripped even without --strip.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP ON)" COMPONENT programs)
+install(TARGETS ${QUIBBETIZER_PROGRAMS} RUNTIME DESTINATION . COMPONENT programs)
+install(TARGETS make_picture_database RUNTIME DESTINATION libexec COMPONENT programs)
+install(PROGRAMS quibbetizer-setup.sh DESTINATION . RENAME quibbetizer-setup
+    COMPONENT programs)
+install(PROGRAMS quibbetizer-show.sh DESTINATION . RENAME quibbetizer-show COMPONENT programs)
+configure_file(man/quibbetizer-show.1 ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 DESTINATION share/man/man1
+    COMPONENT programs)
+install(FILES icons/quibbetizer.svg DESTINATION share/icons/hicolor/scalable/apps
+    COMPONENT programs)
+
+# The destination folder, as the programs will see it and as it is written to now.
+set(QUIBBETIZER_INSTALL_FOLDERS [[
+    get_filename_component(quibbetizer_folder "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+    set(quibbetizer_staged "$ENV{DESTDIR}${quibbetizer_folder}")
+]])
+install(CODE "${QUIBBETIZER_INSTALL_FOLDERS}
+    execute_process(
+        COMMAND \"$<TARGET_FILE:make_picture_database>\" \"\${quibbetizer_staged}/Quibbet!.mdb\"
+        COMMAND_ERROR_IS_FATAL ANY)"
+    COMPONENT database)
+install(CODE "${QUIBBETIZER_INSTALL_FOLDERS}
+    execute_process(
+        COMMAND sh \"\${quibbetizer_staged}/quibbetizer-setup\" --folder \"\${quibbetizer_folder}\"
+        COMMAND_ERROR_IS_FATAL ANY)"
+    COMPONENT integration)
+
+# A tarball of the folder, for systems without the Debian package: it unpacks anywhere the user
+# can write (the database must be writable).
+set(CPACK_GENERATOR TGZ)
+set(CPACK_PACKAGE_NAME Quibbetizer)
+set(CPACK_PACKAGE_VENDOR "${QUIBBETIZER_MAKER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop background picture changer")
+set(CPACK_PACKAGE_FILE_NAME
+    "Quibbetizer-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};programs;/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_GENERATOR "")
+include(CPack)

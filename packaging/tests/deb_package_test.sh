@@ -1,0 +1,85 @@
+#!/bin/sh
+# Builds the Debian package with the README's command and checks it: the name and the last line
+# printed, a source tree left as it was, lintian with no error and no warning, and in the unpacked
+# package the stripped programs, the launchers, the desktop entry (desktop-file-validate), the
+# metainfo (appstreamcli), the man pages (man --warnings), the icons at their sizes, the units,
+# and no maintainer script (the package enables nothing).
+# Usage: deb_package_test.sh SOURCE_DIR VERSION WORK_DIR
+# Leaves the package in WORK_DIR/out for the install test.
+set -eu
+. "$(dirname "$0")/test_lib.sh"
+source=$1 version=$2 work=$3
+
+for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli man readelf; do
+    command -v "$tool" >/dev/null ||
+        skip "$tool is not installed (Debian packages dpkg-dev debhelper lintian desktop-file-utils appstream man-db)"
+done
+fresh_dir "$work"
+tree_state() {
+    git -C "$source" status --porcelain --untracked-files=all 2>/dev/null || true
+}
+before=$(tree_state)
+sh "$source/packaging/build-deb.sh" "$work/out" >"$work/build.log" 2>&1 ||
+    fail "build-deb.sh failed: $(tail -n 30 "$work/build.log")"
+deb=$(tail -n 1 "$work/build.log")
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+[ "$deb" = "$work/out/quibbetizer_${version}_$arch.deb" ] || fail "the last line is not the package: $deb"
+expect_file "$deb"
+[ "$before" = "$(tree_state)" ] || fail "building the package changed the source tree"
+
+# Lintian refuses to look at a package as root only in its advice; its tags are the same.
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or warnings"; fi
+echo "lintian: $(grep -c '^[IPXO]: ' "$work/lintian.log" || true) notes, no error, no warning"
+
+dpkg-deb --info "$deb" >"$work/info"
+grep -q '^ Recommends: qt6-wayland$' "$work/info" || fail "qt6-wayland is not recommended"
+grep -q '^ Depends: .*libqt6widgets6' "$work/info" || fail "Depends does not come from the binaries"
+for script in preinst postinst prerm postrm; do
+    if grep -qw "$script" "$work/info"; then fail "the package has a $script script"; fi
+done
+
+root="$work/root"
+dpkg-deb --extract "$deb" "$root"
+for program in 'Quibbet!' 'Larkspin!' make_picture_database; do
+    expect_program "$root/usr/lib/quibbetizer/$program"
+    if readelf --section-headers "$root/usr/lib/quibbetizer/$program" | grep -q '\.symtab'; then
+        fail "$program is not stripped"
+    fi
+done
+for launcher in quibbet larkspin quibbetizer-show; do
+    expect_program "$root/usr/bin/$launcher"
+    head -n 1 "$root/usr/bin/$launcher" | grep -qx '#!/bin/sh' || fail "$launcher is not a sh script"
+done
+
+entry="$root/usr/share/applications/example.quibbetizer.Quibbet.desktop"
+report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "$entry: $report"
+expect_line "$entry" "Exec=quibbet"
+expect_line "$entry" "Icon=quibbetizer"
+appstreamcli validate --no-net "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" \
+    >"$work/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$work/appstream.log")"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" ||
+    fail "the metainfo does not name version $version"
+
+for page in quibbet larkspin 'Quibbet!' 'Larkspin!' quibbetizer-show; do
+    file="$root/usr/share/man/man1/$page.1.gz"
+    expect_file "$file"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page.1: $warnings"
+done
+
+expect_file "$root/usr/share/icons/hicolor/scalable/apps/quibbetizer.svg"
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x$size/apps/quibbetizer.png"
+    expect_file "$icon"
+    # The PNG header's width and height, as four bytes each.
+    dimensions=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }')
+    [ "$dimensions" = "${size}x$size" ] || fail "$icon is $dimensions"
+done
+
+units="$root/usr/lib/systemd/user"
+expect_line "$units/larkspin.service" "ExecStart=/usr/bin/larkspin"
+expect_line "$units/larkspin.service" "ExecStartPost=-/usr/bin/quibbetizer-show"
+expect_line "$units/larkspin.timer" "WantedBy=timers.target"
+echo "PASS: $deb"
