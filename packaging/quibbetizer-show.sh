@@ -51,7 +51,8 @@ case $data_home in
 esac
 folder=$data_home/Quibbetizer
 picture=$folder/Quib.bmp
-# Fresh names for the desktops that cache a picture by its path; kept out of Larkspin!'s folder.
+# Fresh names for the desktops that keep a picture by its path, in a folder of their own beside
+# Larkspin!'s files.
 shown=$folder/shown
 
 [ -f "$picture" ] ||
@@ -133,8 +134,9 @@ has_key() {
     timeout "$limit" gsettings range "$1" "$2" >/dev/null 2>&1
 }
 
-# fresh_copy: prints a new name under $shown for the picture as it is now (a hard link, or a
-# copy where linking fails). A desktop that caches by path must see a name it has not seen.
+# fresh_copy: sets fresh to a new name under $shown for the picture as it is now (a hard link,
+# or a copy where linking fails). A desktop that keeps a picture by its path must see a name it
+# has not seen.
 fresh_copy() {
     mkdir -p "$shown" || fail "cannot make $(one_line "$shown")"
     stamp=$(date +%Y%m%d-%H%M%S)
@@ -190,9 +192,10 @@ xfce_names() {
         grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/workspace[0-9]+/last-image$'
 }
 
-# Xfce keeps one picture per screen, monitor and workspace, under names that differ per
-# machine; every one that exists, and every workspace of every monitor known, is set.
-xfce_apply() {
+# xfce_properties: sets properties to the last-image properties to set: Xfce keeps one picture
+# per screen, monitor and workspace, under names that differ per machine; every one that exists,
+# and one for every workspace of every monitor known.
+xfce_properties() {
     names=$(xfce_names)
     monitors=$(printf '%s\n' "$names" | sed -n 's|^\(/backdrop/screen[0-9]*/monitor[^/]*\)/.*|\1|p')
     if command -v xrandr >/dev/null 2>&1; then
@@ -207,7 +210,7 @@ xfce_apply() {
     workspaces=$(timeout "$limit" xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null |
         sed -n 's/.* = \([0-9][0-9]*\)$/\1/p')
     [ -n "$workspaces" ] || workspaces=1
-    all=$(
+    properties=$(
         printf '%s\n' "$names"
         printf '%s\n' "$monitors" | while read -r monitor; do
             w=0
@@ -217,9 +220,6 @@ xfce_apply() {
             done
         done
     )
-    xfce_set_all "$all"
-    # xfdesktop writes defaults for workspaces it had no picture for while these were set.
-    xfce_set_all "$(xfce_names)"
 }
 
 xfce_set_all() {
@@ -244,17 +244,17 @@ runtime_folder() {
 # that links to the picture.
 show_sway() {
     need swaymsg
-    runtime_folder
-    link=$runtime/Quib.bmp
-    case $link in
+    case ${XDG_RUNTIME_DIR-} in
     *[!A-Za-z0-9._/-]*) fail "XDG_RUNTIME_DIR=$(one_line "$XDG_RUNTIME_DIR") holds characters that sway would read apart" ;;
     esac
+    runtime_folder
+    link=$runtime/Quib.bmp
     ln -sf "$picture" "$link" || fail "cannot link the picture into $runtime"
     run swaymsg output '*' bg "$link" fill >/dev/null
 }
 
 # Other wlroots compositors draw no background of their own: a swaybg of ours does, replacing
-# the one started before (its pid, or its scope's name, is kept in the runtime folder).
+# the one started before (its pid is kept in the runtime folder).
 show_wlroots() {
     need swaybg
     runtime_folder
@@ -324,8 +324,12 @@ lxqt)
     ;;
 xfce)
     need xfconf-query
+    xfce_properties
     fresh_copy
-    (xfce_apply) || drop_fresh
+    # Some properties may name the fresh name already, so it stays.
+    (xfce_set_all "$properties") || exit 1
+    # xfdesktop writes defaults for the workspaces it had no picture for while these were set.
+    (xfce_set_all "$(xfce_names)") || exit 1
     forget_others
     ;;
 sway) show_sway ;;
