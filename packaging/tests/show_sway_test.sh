@@ -2,7 +2,9 @@
 # sway and other wlroots compositors, on a real headless sway: quibbetizer-show sets sway's
 # background through swaymsg (found from XDG_CURRENT_DESKTOP, or from SWAYSOCK alone); for
 # another wlroots compositor (here sway with its own background switched off, named Hyprland)
-# it starts swaybg itself, and a second run replaces that swaybg. After each run a screenshot
+# it starts swaybg itself, and a second run replaces that swaybg; run by systemd it starts it
+# through systemd-run --scope (a stand-in that execs the command as the real one does, since no
+# user service manager runs here). After each run a screenshot
 # (grim) shows the picture; after Quib.bmp is replaced the next run shows the new one. The
 # home has quotes, "$", a space and "é". sway refuses to run as root, so then the test runs as
 # nobody.
@@ -52,10 +54,21 @@ shot() {
     grim "$work/shot.png"
 }
 
+mkdir -p "$work/bin"
+cat >"$work/bin/systemd-run" <<STANDIN
+#!/bin/sh
+printf '%s\n' "\$@" >"$work/systemd-run.args"
+while [ "\$1" != -- ]; do shift; done
+shift
+exec "\$@"
+STANDIN
+chmod +x "$work/bin/systemd-run"
+
 # case|XDG_CURRENT_DESKTOP ("-": unset)|sway's configuration
 cases='sway|sway|output * bg #000000 solid_color
 sway found by SWAYSOCK|-|output * bg #000000 solid_color
-wlroots|Hyprland|swaybg_command -'
+wlroots|Hyprland|swaybg_command -
+wlroots under systemd|river|swaybg_command -'
 
 checked=0
 while IFS='|' read -r name desktop config; do
@@ -63,14 +76,19 @@ while IFS='|' read -r name desktop config; do
     # The runtime folder is a plain one, as /run/user/UID is.
     clean_session "$home" "$work/$checked/runtime"
     [ "$desktop" = - ] || export XDG_CURRENT_DESKTOP="$desktop"
+    run_path=$PATH
+    if [ "$name" = "wlroots under systemd" ]; then
+        export INVOCATION_ID=0123456789abcdef0123456789abcdef
+        run_path=$work/bin:$PATH
+    fi
     start_sway "$checked" "$config"
     record=$XDG_RUNTIME_DIR/quibbetizer-show/swaybg.$WAYLAND_DISPLAY.pid
     started=
     for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
         new_picture "$home/.local/share" "${colour%|*}"
-        dash "$show" || fail "$name: the run failed"
+        PATH=$run_path dash "$show" || fail "$name: the run failed"
         await_colour "${colour#*|}" "$work/shot.png" shot
-        if [ "$name" = wlroots ]; then
+        if [ "$name" != "${name#wlroots}" ]; then
             pid=$(cat "$record")
             pids="$pids $pid"
             [ "$(cat "/proc/$pid/comm")" = swaybg ] || fail "$name: $record names no swaybg"
@@ -88,11 +106,15 @@ while IFS='|' read -r name desktop config; do
             [ ! -e "$record" ] || fail "$name: a swaybg of its own was started under sway"
         fi
     done
+    if [ "$name" = "wlroots under systemd" ]; then
+        [ "$(head -n 4 "$work/systemd-run.args" | tr '\n' ' ')" = "--user --scope --quiet --collect " ] ||
+            fail "$name: systemd-run was given $(tr '\n' ' ' <"$work/systemd-run.args")"
+    fi
     kill "$sway_pid"
     echo "ok: $name"
     checked=$((checked + 1))
 done <<CASES
 $cases
 CASES
-[ "$checked" -eq 3 ] || fail "ran $checked cases"
+[ "$checked" -eq 4 ] || fail "ran $checked cases"
 echo "PASS: $checked cases"
