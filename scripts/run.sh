@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+# Only what running needs, not the tests and benchmarks.
+cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
 cd build/bin
 ./'Quibbet!'
 ./'Larkspin!' || true

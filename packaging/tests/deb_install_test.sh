@@ -57,14 +57,15 @@ wait_for() {
 }
 
 useradd --no-create-home --home-dir "$home" --shell /bin/sh --user-group "$user"
-chown "$user:" "$home"
+mkdir -m 700 "$home/runtime" # else Qt makes /tmp/runtime-USER, which would outlive the user
+chown "$user:" "$home" "$home/runtime"
 chmod 700 "$home"
 folder="$home/.local/share/Quibbetizer"
 
 # as_user COMMAND...: runs COMMAND as the new user, in a login's plain environment.
 as_user() {
     runuser -u "$user" -- env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-        DISPLAY="$DISPLAY" "$@"
+        XDG_RUNTIME_DIR="$home/runtime" DISPLAY="$DISPLAY" "$@"
 }
 
 # The X server lets the user's programs in without a cookie.

@@ -27,8 +27,8 @@ arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 expect_file "$deb"
 [ "$before" = "$(tree_state)" ] || fail "building the package changed the source tree"
 
-# Lintian refuses to look at a package as root only in its advice; its tags are the same.
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+# As root lintian only advises against it; its tags are the same.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or warnings"; fi
 echo "lintian: $(grep -c '^[IPXO]: ' "$work/lintian.log" || true) notes, no error, no warning"

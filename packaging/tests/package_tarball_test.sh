@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the tarball with CPack and checks that it holds the folder's programs but no database
-# and no file naming the folder it was staged in; then unpacks it, runs its setup, saves a list,
-# unpacks it again over the folder and checks that the list is still there.
+# and no file naming the folder it was staged in; then unpacks it into one stable folder as the
+# README does, runs its setup, saves a list, unpacks it again over the folder (an upgrade) and
+# checks that the list is still there.
 # Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
 set -eu
 . "$(dirname "$0")/test_lib.sh"
@@ -16,7 +17,6 @@ set -- "$work"/out/Quibbetizer-*.tar.gz
 tarball=$1
 
 tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
-top=$(tar -tzf "$tarball" | sed -n '1s|/.*||p')
 expected="Larkspin!
 libexec/make_picture_database
 quibbetizer-setup
@@ -31,10 +31,9 @@ printf '%s\n' "$expected" | sort >"$work/expected"
 diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
     fail "the tarball holds other files than expected: $(cat "$work/contents.diff")"
 
-home="$work/a home"
-mkdir -p "$home"
-tar -xzf "$tarball" -C "$home"
-folder="$home/$top"
+folder="$work/a home/.local/opt/Quibbetizer"
+mkdir -p "$folder"
+tar -xzf "$tarball" -C "$folder" --strip-components=1
 sh "$folder/quibbetizer-setup"
 expect_file "$folder/Quibbet!.mdb"
 expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
@@ -42,7 +41,7 @@ expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$fol
 [ -z "$(saved_list "$folder/Quibbet!.mdb")" ] || fail "the new database is not empty"
 save_one_entry "$folder/Quibbet!.mdb" /pictures/kept.bmp
 
-tar -xzf "$tarball" -C "$home"
+tar -xzf "$tarball" -C "$folder" --strip-components=1
 sh "$folder/quibbetizer-setup"
 [ "$(saved_list "$folder/Quibbet!.mdb")" = "/pictures/kept.bmp|0" ] ||
     fail "unpacking again lost the saved list"

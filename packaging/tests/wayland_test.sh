@@ -73,6 +73,10 @@ export SWAYSOCK
 unset DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY="$compositor/runtime/wayland-1"
 export QT_QPA_PLATFORM=wayland
+# Under AddressSanitizer: Qt's Wayland plugin leaves libwayland-client's proxies, and memory of
+# a shell plugin it unloads, at exit; neither is ours, and the offscreen and X11 runs check our
+# leaks. Every other check stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A folder with a database that lists one picture.
 folder="$work/folder"
