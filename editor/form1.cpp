@@ -55,6 +55,9 @@ Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive
     buildMenu();
     // The twips layout is the area below the menu bar; the window fits it and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Settled now, before the window is made: a resize after that would place the window's
+    // inside, not its frame, at the point below.
+    layout()->activate();
     move(platform::twipsRect(*this, 1245, 2580, 0, 0).topLeft());
     Form_Load();
 }
