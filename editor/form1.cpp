@@ -8,12 +8,12 @@
 #include "picture_list.h"
 #include "picture_preview.h"
 #include "picture_table.h"
+#include "start_folder.h"
 #include "twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -115,7 +115,7 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
     // The three lists start at the current directory.
-    const QString current = QDir::currentPath();
+    const QString current = startFolder();
     for (const platform::Drive& drive : drives)
         Drive1->addItem(drive.caption, drive.root);
     Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), current));
@@ -154,7 +154,7 @@ void Form1::Form_Load() {
 
 void Form1::Drive1_Change(int index) {
     try {
-        Dir1->setPath(Drive1->itemData(index).toString());
+        Dir1->openDrive(Drive1->itemData(index).toString());
     } catch (const std::exception& error) {
         showError(error.what());
         // Back to the drive that the lists still stand on.

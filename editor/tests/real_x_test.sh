@@ -257,6 +257,39 @@ await "$editor" 20
 
 table_holds "$work/TIDES.BMP|0" || fail "after quitting the table holds \"$rows\""
 
+# --- the editor started in a folder that has since been deleted ------------------------------
+# The lists start at the nearest folder still there, the pictures' folder; the database is
+# still looked for in the deleted one, so Save reports it missing.
+mkdir "$work/gone"
+(cd "$work/gone" && rmdir "$work/gone" && exec "$quibbet") >"$tmp/quibbet-gone.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
+[ -n "$form1" ] || fail "the editor did not start in a deleted folder"
+sleep 1
+click 2400 480 9 # File1's first line, added twice: the second time it is in the list
+click 4447 727
+click 2400 480 9
+click 4447 727
+refused=$(find_window 'No Add\.\.' 20) || true
+[ -n "$refused" ] || fail "started in a deleted folder, the editor did not list the pictures' folder"
+keys "$refused" Return
+keys "$form1" ctrl+s
+missing=$(find_window 'Quibbet!' 20) || true
+[ -n "$missing" ] || fail "started in a deleted folder, Save did not report the missing database"
+keys "$missing" Return
+wait_for 20 no_window 'Quibbet!' || fail "the error box did not go away"
+keys "$form1" alt+f x
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "File, Exit did not ask \"Are You Sure You Want To Quit?\""
+keys "$quitting" shift+Tab space
+await "$editor" 20
+[ "$status" -eq 0 ] || fail "Quibbet! started in a deleted folder ended with status $status"
+grep -q '"Quibbet!.mdb" does not exist' "$tmp/quibbet-gone.log" ||
+    fail "Save did not say that \"Quibbet!.mdb\" does not exist"
+table_holds "$work/TIDES.BMP|0" || fail "the failed Save changed the table to \"$rows\""
+echo "started in a deleted folder: lists at $work, Save reports the database missing"
+
 # --- the updater ------------------------------------------------------------------------------
 # Holding the table keeps the notice window up until it has been measured (and photographed);
 # the updater waits a few seconds for a busy table.
