@@ -114,7 +114,7 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
-    // The three lists start at the current directory.
+    // The three lists start at the current directory, or what is left of it.
     const QString current = startFolder();
     for (const platform::Drive& drive : drives)
         Drive1->addItem(drive.caption, drive.root);
