@@ -115,7 +115,7 @@ write_bitmap() {
         printf '\x00\x00\x00\x00\x24\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
         printf '\x00\x00\x00\x00\x00\x00\x00\x00'
         for _ in 1 2 3; do
-            printf "$2$2$3$3"
+            printf '%b%b%b%b' "$2" "$2" "$3" "$3"
         done
     } >"$1"
 }
