@@ -13,13 +13,17 @@ namespace {
     throw std::runtime_error(description.toStdString());
 }
 
-void checkReadable(const QString& folder) {
+void checkReadable(const QString& folder, bool drive) {
     const QString shown = QDir::toNativeSeparators(folder);
     const QFileInfo info(folder);
-    if (!info.exists())
-        fail(QStringLiteral("The folder \"%1\" cannot be found: the drive may have no medium, "
-                            "or its network share may be out of reach.")
-                 .arg(shown));
+    if (!info.exists()) {
+        // Only the top of a drive can be missing for want of a medium; any other folder has gone.
+        if (drive || QDir(folder).isRoot())
+            fail(QStringLiteral("The folder \"%1\" cannot be found: the drive may have no medium, "
+                                "or its network share may be out of reach.")
+                     .arg(shown));
+        fail(QStringLiteral("The folder \"%1\" no longer exists.").arg(shown));
+    }
     if (!info.isDir())
         fail(QStringLiteral("\"%1\" is not a folder.").arg(shown));
 #ifdef Q_OS_WIN
@@ -60,8 +64,16 @@ QString DirectoryList::path() const {
 }
 
 void DirectoryList::setPath(const QString& folder) {
+    open(folder, false);
+}
+
+void DirectoryList::openDrive(const QString& root) {
+    open(root, true);
+}
+
+void DirectoryList::open(const QString& folder, bool drive) {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    checkReadable(clean);
+    checkReadable(clean, drive);
     const QStringList chain = chainTo(clean);
     const QStringList subfolders = QDir(clean).entryList(
         QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);

@@ -17,6 +17,9 @@ public:
     // Opens `folder`. Throws std::runtime_error with a description when it cannot be read,
     // leaving the list as it was; emits changed() when the open folder is a different one.
     void setPath(const QString& folder);
+    // Opens the top folder of a drive, as setPath does; a missing one is told as a drive that
+    // may have no medium.
+    void openDrive(const QString& root);
     // The folder that `item` stands for, in Qt's form.
     static QString folderOf(const QListWidgetItem* item);
 
@@ -24,6 +27,8 @@ signals:
     void changed();
 
 private:
+    void open(const QString& folder, bool drive);
+
     QString path_;
 };
 

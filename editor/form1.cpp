@@ -8,12 +8,12 @@
 #include "picture_list.h"
 #include "picture_preview.h"
 #include "picture_table.h"
+#include "start_folder.h"
 #include "twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -55,6 +55,9 @@ Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive
     buildMenu();
     // The twips layout is the area below the menu bar; the window fits it and keeps that size.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Settled now, before the window is made: a resize after that would place the window's
+    // inside, not its frame, at the point below.
+    layout()->activate();
     move(platform::twipsRect(*this, 1245, 2580, 0, 0).topLeft());
     Form_Load();
 }
@@ -111,8 +114,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
-    // The three lists start at the current directory.
-    const QString current = QDir::currentPath();
+    // The three lists start at the current directory, or what is left of it.
+    const QString current = startFolder();
     for (const platform::Drive& drive : drives)
         Drive1->addItem(drive.caption, drive.root);
     Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), current));
@@ -151,7 +154,7 @@ void Form1::Form_Load() {
 
 void Form1::Drive1_Change(int index) {
     try {
-        Dir1->setPath(Drive1->itemData(index).toString());
+        Dir1->openDrive(Drive1->itemData(index).toString());
     } catch (const std::exception& error) {
         showError(error.what());
         // Back to the drive that the lists still stand on.

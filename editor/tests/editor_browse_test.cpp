@@ -1,6 +1,7 @@
 #include "directory_list.h"
 #include "editor_fixture.h"
 #include "file_list.h"
+#include "picture_table.h"
 #include "scripted_message_box.h"
 
 #include <QComboBox>
@@ -58,7 +59,9 @@ private slots:
     void movingClearsFileSelection();
     void driveChoiceMovesBothLists();
     void unreadableDriveKeepsEverything();
+    void vanishedFolderKeepsEverything_data();
     void vanishedFolderKeepsEverything();
+    void deletedWorkingDirectory();
     void browsingKeepsCurrentDirectory();
 };
 
@@ -184,7 +187,10 @@ void BrowseTest::unreadableDriveKeepsEverything() {
 
     b.drive1()->setCurrentIndex(1);
     QCOMPARE(b.box.shown.size(), 1);
-    QVERIFY2(b.box.shown[0].text.contains(native(missing)), qPrintable(b.box.shown[0].text));
+    QCOMPARE(b.box.shown[0].text,
+             QStringLiteral("The folder \"%1\" cannot be found: the drive may have no medium, or "
+                            "its network share may be out of reach.")
+                 .arg(native(missing)));
     QCOMPARE(b.box.shown[0].title, QStringLiteral("Quibbet!"));
     QCOMPARE(b.box.shown[0].flags, 16);
     // Lists, selection, chooser and picture list stay where they were.
@@ -197,25 +203,73 @@ void BrowseTest::unreadableDriveKeepsEverything() {
     QVERIFY(b.form->isVisible());
 }
 
+void BrowseTest::vanishedFolderKeepsEverything_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("doomed");
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("a folder below the open one") << "A"
+                                                 << "A/soon-gone"
+                                                 << "A/soon-gone";
+    QTest::newRow("the open folder") << "A/pics"
+                                     << "A/pics/soon-gone"
+                                     << "A/pics";
+}
+
 void BrowseTest::vanishedFolderKeepsEverything() {
+    QFETCH(QString, open);
+    QFETCH(QString, doomed);
+    QFETCH(QString, removed);
     Browsing b;
-    QVERIFY(QDir().mkpath(b.folder.file("A/soon-gone")));
+    QVERIFY(QDir().mkpath(b.folder.file(doomed)));
     b.start(b.twoDrives());
+    b.form->openFolder(b.folder.file(open));
     editor::DirectoryList* dir1 = b.form->dir1();
-    QListWidgetItem* doomed = nullptr;
+    QListWidgetItem* line = nullptr;
     for (int row = 0; row < dir1->count(); ++row) {
-        if (editor::DirectoryList::folderOf(dir1->item(row)) == b.folder.file("A/soon-gone"))
-            doomed = dir1->item(row);
+        if (editor::DirectoryList::folderOf(dir1->item(row)) == b.folder.file(doomed))
+            line = dir1->item(row);
     }
-    QVERIFY(doomed);
-    QVERIFY(QDir(b.folder.file("A/soon-gone")).removeRecursively());
+    QVERIFY(line);
+    QVERIFY(QDir(b.folder.file(removed)).removeRecursively());
     const int rows = dir1->count();
-    emit dir1->itemActivated(doomed);
+    emit dir1->itemActivated(line);
+    QCOMPARE(b.box.shown.size(), 1);
+    QCOMPARE(
+        b.box.shown[0].text,
+        QStringLiteral("The folder \"%1\" no longer exists.").arg(native(b.folder.file(doomed))));
+    QCOMPARE(b.box.shown[0].flags, 16);
+    QCOMPARE(dir1->path(), native(b.folder.file(open)));
+    QCOMPARE(dir1->count(), rows);
+    QCOMPARE(b.form->file1()->path(), native(b.folder.file(open)));
+}
+
+void BrowseTest::deletedWorkingDirectory() {
+    Browsing b;
+    // A database beside the folder that is gone, which Save must not take for its own.
+    const QString beside = b.folder.file("A/Quibbet!.mdb");
+    QVERIFY(picture_table::createDatabaseIfMissing(beside));
+    QVERIFY(QDir().mkpath(b.folder.file("A/gone/deeper")));
+    QVERIFY(QDir::setCurrent(b.folder.file("A/gone/deeper")));
+    QVERIFY(QDir(b.folder.file("A/gone")).removeRecursively());
+
+    b.start(b.twoDrives());
+    QVERIFY(b.box.shown.isEmpty());
+    // The nearest folder that is still there.
+    QCOMPARE(b.form->dir1()->path(), native(b.folder.file("A")));
+    QCOMPARE(b.form->file1()->path(), native(b.folder.file("A")));
+    QCOMPARE(b.drive1()->currentText(), QStringLiteral("A"));
+    QVERIFY(b.form->clickFile("top.bmp"));
+    b.form->command1()->click();
+    QCOMPARE(b.form->entryCount(), std::int16_t(1));
+
+    // The database is still looked for by its bare name in the folder that is gone.
+    b.box.answer({platform::id::Yes});
+    b.form->trigger("Save");
     QCOMPARE(b.box.shown.size(), 1);
     QCOMPARE(b.box.shown[0].flags, 16);
-    QCOMPARE(dir1->path(), native(b.folder.file("A")));
-    QCOMPARE(dir1->count(), rows);
-    QCOMPARE(b.form->file1()->path(), native(b.folder.file("A")));
+    QVERIFY2(b.box.shown[0].text.contains(QStringLiteral("\"Quibbet!.mdb\" does not exist")),
+             qPrintable(b.box.shown[0].text));
+    QVERIFY(picture_table::PictureTable::open(beside).rows().empty());
 }
 
 void BrowseTest::browsingKeepsCurrentDirectory() {

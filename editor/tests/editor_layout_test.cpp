@@ -57,6 +57,9 @@ void LayoutTest::window() {
     QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
     QCOMPARE(w.form->size(), w.form->minimumSize());
     QCOMPARE(w.form->height(), w.form->menuBar()->height() + area->height());
+    // The window's outer top-left, its frame included, stands at its place on the screen.
+    QCOMPARE(w.form->frameGeometry().topLeft(),
+             platform::twipsRect(*w.form, 1245, 2580, 0, 0).topLeft());
 }
 
 void LayoutTest::controls_data() {

@@ -137,6 +137,8 @@ void QuitTest::aboutWindow() {
     QVERIFY(!(about->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(about->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(about->size(), platform::twipsRect(*about, 0, 0, 3000, 3360).size());
+    QCOMPARE(about->frameGeometry().topLeft(),
+             platform::twipsRect(*about, 3780, 2415, 0, 0).topLeft());
     QCOMPARE(about->minimumSize(), about->maximumSize());
     QCOMPARE(about->findChildren<QLabel*>().size(), 7);
 

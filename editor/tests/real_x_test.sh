@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The two real programs on a private X server with a window manager: in a fresh folder holding a
-# database and a bitmap, Quibbet! adds the bitmap, saves (Ctrl+S, Yes) and quits (File, Exit,
-# OK); the table must then hold that one entry. Larkspin!, started there, must copy the bitmap
-# to Quib.bmp byte for byte.
+# database and two bitmaps, Quibbet! is driven with the mouse and the keyboard as a user would:
+# adds, removes, saves (Ctrl+S, Yes) and quits (File, Exit, OK); after each save the table must
+# hold what the list shows. Larkspin!, started there, must copy the bitmap left in the list to
+# Quib.bmp byte for byte. Every window's outer top-left, its frame included, must stand at its
+# place in twips.
 #
 # usage: real_x_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE [--screenshots FOLDER]
 # With --screenshots it also saves editor.png, about.png and updater.png into FOLDER.
-# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or sqlite3 is missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop, xwininfo or sqlite3 is missing.
 set -euo pipefail
 
 if [ $# -ne 3 ] && { [ $# -ne 5 ] || [ "$4" != --screenshots ]; }; then
@@ -19,7 +21,7 @@ larkspin=$(realpath "$2")
 make_database=$(realpath "$3")
 shots=${5:+$(realpath "$5")}
 
-for tool in Xvfb openbox xdotool xprop sqlite3 timeout; do
+for tool in Xvfb openbox xdotool xprop xwininfo sqlite3 timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -104,7 +106,8 @@ keys() {
     sleep 0.2
 }
 
-# A 4 x 3 bitmap, 24 bits a pixel, in sunset orange.
+# A 4 x 3 bitmap, 24 bits a pixel: $1 the file, $2 and $3 the two colours of each row (blue,
+# green, red as printf escapes).
 write_bitmap() {
     {
         printf 'BM\x5a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00'
@@ -112,9 +115,42 @@ write_bitmap() {
         printf '\x00\x00\x00\x00\x24\x00\x00\x00\x13\x0b\x00\x00\x13\x0b\x00\x00'
         printf '\x00\x00\x00\x00\x00\x00\x00\x00'
         for _ in 1 2 3; do
-            printf '\x20\x80\xff\x20\x80\xff\x40\x60\xf0\x40\x60\xf0'
+            printf '%b%b%b%b' "$2" "$2" "$3" "$3"
         done
     } >"$1"
+}
+
+# Whether the table holds exactly $1: its rows as "Pictures|Number", one a line.
+table_holds() {
+    rows=$(sqlite3 -cmd '.timeout 2000' "$work/Quibbet!.mdb" \
+        "SELECT Pictures || '|' || Number FROM Quibbetizer ORDER BY rowid" 2>&1) || return 1
+    [ "$rows" = "$1" ]
+}
+
+# Pixels for a length in twips at the editor's scale.
+pixels() {
+    awk -v t="$1" -v d="$dpi" 'BEGIN { printf "%d", (t * d + (t < 0 ? -720 : 720)) / 1440 }'
+}
+
+# Whether window $1's outer top-left, its frame included, stands at $2, $3 twips. The place it
+# does stand at goes into $placed.
+placed_at() {
+    local x y left top
+    x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+    # left, right, top, bottom: set by the window manager once it has framed the window
+    IFS=', ' read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    [ -n "$x" ] && [ -n "$y" ] && [ -n "$left" ] && [ -n "$top" ] || return 1
+    placed="$((x - left)),$((y - top))"
+    [ "$placed" = "$(pixels "$2"),$(pixels "$3")" ]
+}
+
+# Fails unless window $1 (called $2) gets its outer top-left to $3, $4 twips.
+check_place() {
+    placed=unknown
+    wait_for 10 placed_at "$1" "$3" "$4" ||
+        fail "$2 has its outer top-left at $placed instead of $(pixels "$3"),$(pixels "$4") ($3, $4 twips)"
+    echo "$2 at $placed"
 }
 
 # --- the X server and the window manager ---------------------------------------------------
@@ -147,10 +183,11 @@ pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 30 wm_ready || fail "openbox did not start"
 
-# --- a folder with the database and a bitmap --------------------------------------------------
+# --- a folder with the database and two bitmaps-----------------------------------------------
 mkdir -p "$work"
 "$make_database" "$work/Quibbet!.mdb" >/dev/null || fail "cannot make the database"
-write_bitmap "$work/SUNSET.BMP"
+write_bitmap "$work/SUNSET.BMP" '\x20\x80\xff' '\x40\x60\xf0' # sunset orange
+write_bitmap "$work/TIDES.BMP" '\xc0\x60\x20' '\xa0\x80\x30'  # sea blue
 echo "not a picture" >"$work/notes.txt"
 
 # --- the editor -------------------------------------------------------------------------------
@@ -162,6 +199,7 @@ form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
 
 # Controls sit at fixed places in twips under the menu bar; the window's width gives the scale.
 eval "$(xdotool getwindowgeometry --shell "$form1")"
+dpi=$(awk -v w="$WIDTH" 'BEGIN { printf "%d", w * 1440 / 9060 + 0.5 }')
 menu=$(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { printf "%d", h - int(2070 * w / 9060 + 0.5) }')
 click() {
     local x y
@@ -171,21 +209,42 @@ click() {
     xdotool mousemove --window "$form1" "$x" "$y" click 1
     sleep 0.2
 }
+check_place "$form1" "the editor window" 1245 2580
+
+# Saves (Ctrl+S, Yes); the table must then hold $1. $2 names what the step checks.
+save_expecting() {
+    keys "$form1" ctrl+s
+    saving=$(find_window 'Saving\?' 20) || true
+    [ -n "$saving" ] || fail "Ctrl+S did not ask \"Are You Positive You Want To Save?\""
+    keys "$saving" y # No is the default
+    wait_for 20 no_window 'Saving\?' || fail "the save question did not go away"
+    wait_for 20 table_holds "$1" || fail "$2: the table holds \"$rows\" instead of \"$1\""
+    echo "table: ${rows//$'\n'/, }"
+}
 
 sleep 1 # File1 reads the folder between events
-click 2400 480 9    # the first line of File1: SUNSET.BMP (notes.txt is not listed)
-click 4447 727      # Command1, "======>"
-
-keys "$form1" ctrl+s
-saving=$(find_window 'Saving\?' 20) || true
-[ -n "$saving" ] || fail "Ctrl+S did not ask \"Are You Positive You Want To Save?\""
-keys "$saving" y # No is the default
-wait_for 20 no_window 'Saving\?' || fail "the save question did not go away"
+# File1 lists SUNSET.BMP, then TIDES.BMP; notes.txt is not listed.
+click 2400 480 9 # File1's first line
+click 4447 727   # Command1, "======>": it hands its focus on to List1 as it turns off
+click 4447 1327  # Command2, "<======": nothing is highlighted, so nothing goes
+save_expecting "$work/SUNSET.BMP|0" "the entry nobody highlighted stays"
 shoot "$form1" editor.png
+
+click 2400 480 9 # File1's first line, then the second by the keyboard
+keys "$form1" Down
+click 4447 727   # adding walks the list, highlighting its first entry
+click 7087 1200  # List1 below its entries, above its scroll bar: the highlight goes
+click 4447 1327
+save_expecting "$work/SUNSET.BMP|0"$'\n'"$work/TIDES.BMP|1" "with no entry highlighted nothing goes"
+
+click 7087 120 9 # List1's first line
+click 4447 1327
+save_expecting "$work/TIDES.BMP|0" "the highlighted entry goes"
 
 keys "$form1" alt+f a
 about=$(find_window 'About' 20) || true
 [ -n "$about" ] || fail "File, About did not show the About window"
+check_place "$about" "the About window" 3780 2415
 shoot "$about" about.png
 
 # Exit with the About window open: one question, OK (Cancel is the default), and both go.
@@ -196,29 +255,63 @@ keys "$quitting" shift+Tab space
 await "$editor" 20
 [ "$status" -eq 0 ] || fail "Quibbet! ended with status $status"
 
-rows=$(sqlite3 "$work/Quibbet!.mdb" "SELECT Pictures || '|' || Number FROM Quibbetizer ORDER BY rowid")
-expected="$work/SUNSET.BMP|0"
-[ "$rows" = "$expected" ] || fail "the table holds \"$rows\" instead of \"$expected\""
-echo "table: $rows"
+table_holds "$work/TIDES.BMP|0" || fail "after quitting the table holds \"$rows\""
+
+# --- the editor started in a folder that has since been deleted ------------------------------
+# The lists start at the nearest folder still there, the pictures' folder; the database is
+# still looked for in the deleted one, so Save reports it missing.
+mkdir "$work/gone"
+(cd "$work/gone" && rmdir "$work/gone" && exec "$quibbet") >"$tmp/quibbet-gone.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
+[ -n "$form1" ] || fail "the editor did not start in a deleted folder"
+sleep 1
+click 2400 480 9 # File1's first line, added twice: the second time it is in the list
+click 4447 727
+click 2400 480 9
+click 4447 727
+refused=$(find_window 'No Add\.\.' 20) || true
+[ -n "$refused" ] || fail "started in a deleted folder, the editor did not list the pictures' folder"
+keys "$refused" Return
+keys "$form1" ctrl+s
+missing=$(find_window 'Quibbet!' 20) || true
+[ -n "$missing" ] || fail "started in a deleted folder, Save did not report the missing database"
+keys "$missing" Return
+wait_for 20 no_window 'Quibbet!' || fail "the error box did not go away"
+keys "$form1" alt+f x
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "File, Exit did not ask \"Are You Sure You Want To Quit?\""
+keys "$quitting" shift+Tab space
+await "$editor" 20
+[ "$status" -eq 0 ] || fail "Quibbet! started in a deleted folder ended with status $status"
+grep -q '"Quibbet!.mdb" does not exist' "$tmp/quibbet-gone.log" ||
+    fail "Save did not say that \"Quibbet!.mdb\" does not exist"
+table_holds "$work/TIDES.BMP|0" || fail "the failed Save changed the table to \"$rows\""
+echo "started in a deleted folder: lists at $work, Save reports the database missing"
 
 # --- the updater ------------------------------------------------------------------------------
-if [ -n "$shots" ]; then
-    # Holding the table for a moment keeps the notice window up long enough to photograph it.
-    { echo 'BEGIN EXCLUSIVE;'; sleep 3; echo 'COMMIT;'; } | sqlite3 "$work/Quibbet!.mdb" &
-    pids+=($!)
-    sleep 0.5
-fi
+# Holding the table keeps the notice window up until it has been measured (and photographed);
+# the updater waits a few seconds for a busy table.
+mkfifo "$tmp/hold"
+sqlite3 -cmd '.timeout 5000' "$work/Quibbet!.mdb" <"$tmp/hold" >"$tmp/hold.log" 2>&1 &
+pids+=($!)
+exec 4>"$tmp/hold"
+echo 'BEGIN EXCLUSIVE;' >&4
+table_locked() { ! sqlite3 "$work/Quibbet!.mdb" 'SELECT 1 FROM Quibbetizer' >/dev/null 2>&1; }
+wait_for 20 table_locked || fail "cannot hold the table"
 (cd "$work" && XDG_DATA_HOME="$tmp/data" exec "$larkspin") >"$tmp/larkspin.log" 2>&1 &
 updater=$!
 pids+=("$updater")
-if [ -n "$shots" ]; then
-    notice=$(find_window 'Quibbetizer! v1\.0 32bit NT' 20) || true
-    [ -n "$notice" ] || fail "the updater window did not appear"
-    shoot "$notice" updater.png
-fi
+notice=$(find_window 'Quibbetizer! v1\.0 32bit NT' 20) || true
+[ -n "$notice" ] || fail "the updater window did not appear"
+check_place "$notice" "the updater window" 1365 1575
+shoot "$notice" updater.png
+echo 'COMMIT;' >&4
+exec 4>&-
 await "$updater" 30
 [ "$status" -eq 0 ] || fail "Larkspin! ended with status $status"
-cmp -s "$tmp/data/Quibbetizer/Quib.bmp" "$work/SUNSET.BMP" ||
-    fail "Quib.bmp is not a copy of SUNSET.BMP"
-echo "Quib.bmp is a copy of $work/SUNSET.BMP"
+cmp -s "$tmp/data/Quibbetizer/Quib.bmp" "$work/TIDES.BMP" ||
+    fail "Quib.bmp is not a copy of TIDES.BMP"
+echo "Quib.bmp is a copy of $work/TIDES.BMP"
 echo PASS
