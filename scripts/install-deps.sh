@@ -13,7 +13,7 @@ packages=(
     # checking the desktop entry and the systemd units
     desktop-file-utils systemd
     # the benchmark
-    time
+    time valgrind
 )
 
 missing=()
