@@ -71,6 +71,17 @@ measure() {
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The lower and upper quartile of microsecond figures, as "q1-q3 ms".
+quartiles() {
+    printf '%s\n' "$@" | sort -n |
+        awk '{ v[NR] = $1 } END { printf "%.1f-%.1f ms", v[int((NR + 3) / 4)] / 1000, v[int((3 * NR + 3) / 4)] / 1000 }'
+}
+# The median and quartiles of A[i] / B[i] over rounds i, for two lists of figures in round order.
+paired_ratio() {
+    # shellcheck disable=SC2086 # each list splits into its figures
+    paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ print $1 / $2 }' | sort -g |
+        awk '{ v[NR] = $1 } END { printf "%.3f (quartiles %.3f-%.3f)", v[int((NR + 1) / 2)], v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f ms", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "PASS" : "MISS") }'; }
@@ -105,11 +116,37 @@ label_median=$(median ${startup_times[1]})
 larkspin_median=$(median ${startup_times[2]})
 echo
 echo "Larkspin! from start to exit (70 KB picture), median of $runs runs each, offscreen"
-row "minimal Qt program (one window, first paint)" "$(ms "$minimal_median")"
-row "the same with one 18 pt text label" "$(ms "$label_median")"
-row "Larkspin!" "$(ms "$larkspin_median")"
+# shellcheck disable=SC2086
+row "minimal Qt program (one window, first paint)" \
+    "$(ms "$minimal_median")  (quartiles $(quartiles ${startup_times[0]}))"
+# shellcheck disable=SC2086
+row "the same with one 18 pt text label" \
+    "$(ms "$label_median")  (quartiles $(quartiles ${startup_times[1]}))"
+# shellcheck disable=SC2086
+row "Larkspin!" "$(ms "$larkspin_median")  (quartiles $(quartiles ${startup_times[2]}))"
 target_row "ratio Larkspin! / minimal" "$(ratio "$larkspin_median" "$minimal_median")" 1.25
-row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_median" "$label_median")"
+target_row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_median" "$label_median")" 1.1
+row "  the same ratio round by round" "$(paired_ratio "${startup_times[2]}" "${startup_times[1]}")"
+
+# Instructions are steadier than wall time on a busy machine; one run each under callgrind.
+if command -v valgrind >/dev/null; then
+    instructions() {
+        local out=$work/callgrind.out
+        (cd "$work/small" && valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1) ||
+            { echo "bench: failed under callgrind: $*" >&2; return 1; }
+        awk '$1 == "summary:" { print $2 }' "$out"
+    }
+    label_instructions=$(instructions "$minimal" --label)
+    larkspin_instructions=$(instructions "$larkspin")
+    echo
+    echo "Instructions of one run each (callgrind)"
+    row "the minimal Qt program with the label" "$(awk -v n="$label_instructions" 'BEGIN { printf "%.1f M", n / 1e6 }')"
+    row "Larkspin!" "$(awk -v n="$larkspin_instructions" 'BEGIN { printf "%.1f M", n / 1e6 }')"
+    row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_instructions" "$label_instructions")"
+else
+    echo
+    echo "Instructions: valgrind is not installed; the callgrind counts are left out."
+fi
 
 # --- The copy of a big file against cp ------------------------------------------------------------
 # cp and cp + fsync are the baselines; dd with 1 MiB blocks runs the same read/write loop as the

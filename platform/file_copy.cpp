@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <memory>
 #include <system_error>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -42,15 +42,17 @@ void copyFileOver(const QString& source, const QString& target) {
         return Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
     };
 
-    std::vector<char> buffer(static_cast<std::size_t>(kChunkSize));
+    // Left uninitialised: only the pages a read fills are touched, so a small picture does not
+    // pay for clearing the whole chunk.
+    const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(kChunkSize)]);
     for (;;) {
-        const qint64 got = in.read(buffer.data(), kChunkSize);
+        const qint64 got = in.read(buffer.get(), kChunkSize);
         if (got < 0)
             throw Error(
                 QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
         if (got == 0)
             break;
-        if (out.write(buffer.data(), got) != got)
+        if (out.write(buffer.get(), got) != got)
             throw writeFailed();
     }
     if (!out.flush())

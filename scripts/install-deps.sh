@@ -24,7 +24,7 @@ packages=(
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
     xfconf xfdesktop4 hsetroot feh dash shellcheck
     # the benchmark
-    time
+    time valgrind
 )
 
 missing=()
