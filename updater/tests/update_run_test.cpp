@@ -118,8 +118,8 @@ private slots:
         QTest::newRow("no database") << QStringLiteral("none") << QStringLiteral("does not exist");
         QTest::newRow("no table") << QStringLiteral("no table") << QStringLiteral("has no table");
         QTest::newRow("empty table") << QStringLiteral("empty") << QStringLiteral("is empty");
-        QTest::newRow("no row with the drawn number")
-            << QStringLiteral("no row") << QStringLiteral("has the Number 0");
+        QTest::newRow("last row numbered below zero")
+            << QStringLiteral("no row") << QStringLiteral("has the Number -1:");
         QTest::newRow("missing source")
             << QStringLiteral("missing source") << QStringLiteral("does not exist");
         QTest::newRow("unreadable source")
@@ -142,7 +142,7 @@ private slots:
         if (setup == QLatin1String("no table"))
             QCOMPARE(testing::runSql(database_, QStringLiteral("DROP TABLE Quibbetizer")),
                      QString());
-        // The last row numbered -1 makes every draw 0, which no row carries.
+        // A last row numbered -1 leaves no entry number to draw.
         if (setup == QLatin1String("no row"))
             QCOMPARE(testing::runSql(
                          database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('x.bmp', -1)")),
