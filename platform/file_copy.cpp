@@ -38,27 +38,23 @@ void copyFileOver(const QString& source, const QString& target) {
                        QStringLiteral(".XXXXXX"));
     if (!out.open())
         throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-    const auto writeFailed = [&] {
-        return Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-    };
 
-    std::vector<char> buffer(static_cast<std::size_t>(kChunkSize));
-    for (;;) {
-        const qint64 got = in.read(buffer.data(), kChunkSize);
-        if (got < 0)
-            throw Error(
-                QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
-        if (got == 0)
-            break;
-        if (out.write(buffer.data(), got) != got)
-            throw writeFailed();
-    }
-    if (!out.flush())
-        throw writeFailed();
-    // The temporary file is private to its maker; the picture is for the desktop to read.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
     try {
+        // Written through the descriptor: QFile reports a write cut short by a full disk with no
+        // reason at all.
+        std::vector<char> buffer(static_cast<std::size_t>(kChunkSize));
+        for (;;) {
+            const qint64 got = in.read(buffer.data(), kChunkSize);
+            if (got < 0)
+                throw Error(QStringLiteral("Cannot read the picture \"%1\": %2")
+                                .arg(source, in.errorString()));
+            if (got == 0)
+                break;
+            writeAll(out.handle(), buffer.data(), std::size_t(got));
+        }
+        // The temporary file is private to its maker; the picture is for the desktop to read.
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
         flushToDisk(out.handle());
         out.close();
         replaceAtomically(fsPath(out.fileName()), fsPath(target));
