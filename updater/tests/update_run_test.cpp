@@ -112,6 +112,22 @@ private slots:
                  QByteArray("BM deep"));
     }
 
+    // The box names the data home that is in the way, not just "cannot be found".
+    void aDataHomeThatIsAFileIsNamed() {
+        const QString file = work_.filePath(QStringLiteral("data file"));
+        QVERIFY(testing::writeFile(file, "not a folder"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(file));
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        picture_table::PictureTable::open(database_).replaceAll(
+            {picture(QStringLiteral("p.bmp"), "BM p")});
+        ScriptedMessageBox box;
+        QCOMPARE(updater::runLarkspin(box), 1);
+        QCOMPARE(box.shown.size(), 1);
+        const QString expected = QStringLiteral("\"%1\" (XDG_DATA_HOME) is not a folder").arg(file);
+        QVERIFY2(box.shown.at(0).text.contains(expected), qPrintable(box.shown.at(0).text));
+        QCOMPARE(testing::readFile(file), QByteArray("not a folder"));
+    }
+
     void errorsAreShownAndLeaveTheTarget_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
