@@ -1,6 +1,7 @@
 #include "file_copy.h"
 
 #include "atomic_replace.h"
+#include "copy_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,16 @@ std::filesystem::path fsPath(const QString& path) {
 #endif
 }
 
+// Cannot be had only when the folder cannot be written, which the copy would find anyway.
+CopyLock lockFor(const QString& target) {
+    try {
+        return CopyLock(fsPath(QFileInfo(target).absoluteFilePath()));
+    } catch (const std::system_error& error) {
+        throw Error(QStringLiteral("Cannot write \"%1\": %2")
+                        .arg(target, QString::fromLocal8Bit(error.code().message().c_str())));
+    }
+}
+
 } // namespace
 
 void copyFileOver(const QString& source, const QString& target) {
@@ -34,6 +45,8 @@ void copyFileOver(const QString& source, const QString& target) {
             QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
 
     const QFileInfo targetInfo(target);
+    // Made before the temporary file and released after it is gone.
+    const CopyLock lock = lockFor(target);
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                        QStringLiteral(".XXXXXX"));
     if (!out.open())
