@@ -1,9 +1,11 @@
+#include "display_check.h"
 #include "qt_message_box.h"
 #include "quibbet.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::exitCleanlyWithoutDisplay("Quibbet!");
     QApplication app(argc, argv);
     platform::QtMessageBox messageBox;
     return editor::runQuibbet(messageBox);

@@ -1,9 +1,11 @@
+#include "display_check.h"
 #include "larkspin.h"
 #include "qt_message_box.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
     platform::QtMessageBox messageBox;
     return updater::runLarkspin(messageBox);
