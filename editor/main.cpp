@@ -1,10 +1,12 @@
 #include "application_identity.h"
+#include "display_check.h"
 #include "qt_message_box.h"
 #include "quibbet.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::exitCleanlyWithoutDisplay("Quibbet!");
     QApplication app(argc, argv);
     platform::identifyApplication();
     platform::QtMessageBox messageBox;

@@ -102,6 +102,8 @@ private slots:
         QTest::addColumn<qint64>("fillerSize");
         QTest::newRow("picture larger than the whole disk") << 12 * kMiB << qint64(0);
         QTest::newRow("picture larger than the room left") << 4 * kMiB << 4 * kMiB;
+        // The disk fills part way into a write, which then writes less than it was given.
+        QTest::newRow("room left ends inside a chunk") << 4 * kMiB << 4 * kMiB + 12345;
         QTest::newRow("disk already full, small picture") << qint64(1000) << kFillUp;
     }
     void aFullDiskFailsClearlyAndKeepsTheOldPicture() {

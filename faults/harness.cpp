@@ -140,13 +140,42 @@ bool killAndReap(QProcess& process) {
 }
 
 void startLarkspin(QProcess& process, const QString& program, const QString& startDir,
-                   const QString& dataHome) {
+                   const QString& dataHome, const QStringList& shimFaults) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!shimFaults.isEmpty()) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), programFrom("FAULT_SHIM"));
+        // A sanitized program wants its runtime first among the libraries; the shim only passes
+        // calls on.
+        const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           asan + (asan.isEmpty() ? "" : ":") +
+                               QStringLiteral("verify_asan_link_order=0"));
+        for (const QString& fault : shimFaults)
+            environment.insert(fault.section(QLatin1Char('='), 0, 0),
+                               fault.section(QLatin1Char('='), 1));
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(startDir);
     process.start(program, {});
+}
+
+bool waitUntilStopped(qint64 pid, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "pid (name) state ...": the name may hold anything, so the state follows the last ')'.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close >= 0 && line.mid(close + 2, 1) == "T")
+            return true;
+        sleepFor(std::chrono::microseconds(1000));
+    }
+    return false;
 }
 
 } // namespace faults

@@ -61,8 +61,16 @@ QString failureOf(QProcess& process, int timeoutMs = kChildTimeoutMs);
 // Kills the child (when it still runs) and reaps it; true when the kill ended it.
 bool killAndReap(QProcess& process);
 
-// Starts Larkspin! from `startDir` with `dataHome` as the user's data home.
+// The fault shim's switches (fault_shim.cpp), as NAME=VALUE.
+inline const QString kNoUnnamedTemporaryFiles = QStringLiteral("FAULT_NO_UNNAMED_TMPFILE=1");
+inline const QString kStopBeforeRename = QStringLiteral("FAULT_STOP_BEFORE_RENAME=Quib.bmp");
+
+// Starts Larkspin! from `startDir` with `dataHome` as the user's data home; with `shimFaults`,
+// the fault shim (named by FAULT_SHIM) is preloaded with those switches on.
 void startLarkspin(QProcess& process, const QString& program, const QString& startDir,
-                   const QString& dataHome);
+                   const QString& dataHome, const QStringList& shimFaults = {});
+
+// Waits until the process `pid` has stopped itself; false when it has not in time.
+bool waitUntilStopped(qint64 pid, int timeoutMs = kChildTimeoutMs);
 
 } // namespace faults

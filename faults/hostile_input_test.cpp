@@ -10,7 +10,9 @@
 #include "test_files.h"
 
 #include "raw_sql.h"
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using platform::ScriptedMessageBox;
 
@@ -22,6 +24,36 @@ QByteArray snapshotOf(const QString& path) {
         return faults::entriesOf(path).join(QLatin1Char('\n')).toUtf8();
     return testing::readFile(path);
 }
+
+// A text value holding exactly `bytes`, whatever they are, as SQL.
+QString sqlText(const QByteArray& bytes) {
+    return QStringLiteral("CAST(X'%1' AS TEXT)").arg(QString::fromLatin1(bytes.toHex()));
+}
+
+// Files named by raw bytes, which need not be text; removed by these bytes too, since a folder
+// removed by the names Qt decodes would keep them.
+class RawNamedFiles {
+public:
+    RawNamedFiles() = default;
+    RawNamedFiles(const RawNamedFiles&) = delete;
+    RawNamedFiles& operator=(const RawNamedFiles&) = delete;
+    ~RawNamedFiles() {
+        for (const QByteArray& path : paths_)
+            ::unlink(path.constData());
+    }
+    bool write(const QByteArray& path, const QByteArray& bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        paths_ << path;
+        const bool written =
+            ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+        return ::close(fd) == 0 && written;
+    }
+
+private:
+    QByteArrayList paths_;
+};
 
 const QString kAwkward = QStringLiteral("it's \"odd\"; DROP TABLE Quibbetizer;--\nGrüße ñ 日本 😀");
 
@@ -137,6 +169,55 @@ private slots:
             if (!schema.isEmpty())
                 QCOMPARE(testing::runSql(database_, schema), QString());
         }
+        expectError(message);
+    }
+
+    // Tables that hold real pictures but must not lead to any of them being copied.
+    void hostileRowsCopyNothing_data() {
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QByteArrayList>("stored");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("message");
+        const QString table =
+            QStringLiteral("CREATE TABLE Quibbetizer (Pictures TEXT, Number INTEGER);");
+        QTest::newRow("last Number -1")
+            << QByteArrayList{"a.bmp"} << QByteArrayList{"a.bmp"}
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES (%1, 0), (%1, -1);")
+            << QStringLiteral("has the Number -1:");
+        QTest::newRow("last Number -5")
+            << QByteArrayList{"a.bmp"} << QByteArrayList{"a.bmp"}
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES (%1, 0), (%1, 1), (%1, -5);")
+            << QStringLiteral("has the Number -5:");
+        QTest::newRow("a view by the table's name")
+            << QByteArrayList{"a.bmp"} << QByteArrayList{"a.bmp"}
+            << QStringLiteral("CREATE TABLE saved (Pictures TEXT, Number INTEGER);"
+                              "INSERT INTO saved VALUES (%1, 0);"
+                              "CREATE VIEW Quibbetizer AS SELECT * FROM saved;")
+            << QStringLiteral("\"Quibbetizer\" in the database");
+        // Decoded with U+FFFD, the stored name would be the name of the second file.
+        QTest::newRow("Pictures not valid UTF-8")
+            << QByteArrayList{"x\xff", "x\xef\xbf\xbd"} << QByteArrayList{"x\xff"}
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES (%1, 0);")
+            << QStringLiteral("/x\\xff\" in the row numbered 0 is not valid UTF-8");
+        // Cut at the NUL, the stored name would be the name of the file.
+        QTest::newRow("Pictures holding a NUL")
+            << QByteArrayList{"a.bmp"} << QByteArrayList{QByteArray("a.bmp\0.old", 10)}
+            << table + QStringLiteral("INSERT INTO Quibbetizer VALUES (%1, 0);")
+            << QStringLiteral("/a.bmp\\x00.old\" in the row numbered 0 holds a NUL");
+    }
+    void hostileRowsCopyNothing() {
+        QFETCH(QByteArrayList, files);
+        QFETCH(QByteArrayList, stored);
+        QFETCH(QString, schema);
+        QFETCH(QString, message);
+        makeFolders();
+        const QByteArray folder = QFile::encodeName(work_->path()) + '/';
+        RawNamedFiles pictures;
+        for (const QByteArray& name : files)
+            QVERIFY(pictures.write(folder + name, "BM " + name));
+        for (const QByteArray& value : stored)
+            schema = schema.arg(sqlText(folder + value));
+        QCOMPARE(testing::runSql(database_, schema), QString());
         expectError(message);
     }
 

@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -83,6 +86,29 @@ private:
         return QString();
     }
 
+    const QString kTarget = QStringLiteral("Quib.bmp");
+
+    void point(int picture) const {
+        picture_table::PictureTable::open(startDir_ + QStringLiteral("/Quibbet!.mdb"))
+            .replaceAll({pictures_[picture].path});
+    }
+
+    // The copies' temporary files in the target's folder, the lock file not among them.
+    QStringList temporaryFiles() const {
+        QStringList names = faults::entriesOf(targetDir_);
+        names.removeAll(kTarget);
+        names.removeAll(QStringLiteral(".Quib.bmp.lock"));
+        return names;
+    }
+
+    // With the file system's unnamed temporary files, and as on one that has none.
+    static void fileSystems() {
+        QTest::addColumn<QStringList>("shimFaults");
+        QTest::newRow("unnamed temporary files") << QStringList();
+        QTest::newRow("no unnamed temporary files")
+            << QStringList{faults::kNoUnnamedTemporaryFiles};
+    }
+
 private slots:
     void initTestCase() {
         program_ = faults::programFrom("LARKSPIN_PROGRAM");
@@ -104,11 +130,9 @@ private slots:
         ::sync();
     }
 
+    void aKilledCopyLeavesTheOldPictureOrTheNewWhole_data() { fileSystems(); }
     void aKilledCopyLeavesTheOldPictureOrTheNewWhole() {
-        const QString database = startDir_ + QStringLiteral("/Quibbet!.mdb");
-        const auto point = [&](int picture) {
-            picture_table::PictureTable::open(database).replaceAll({pictures_[picture].path});
-        };
+        QFETCH(QStringList, shimFaults);
 
         // Runs to their end tell how long a copy takes here once its temporary file is open;
         // the shortest of four, since the disk's own flushing makes a run now and then slow.
@@ -117,7 +141,7 @@ private slots:
             const int next = run % 2 ? 0 : 1;
             point(next);
             QProcess calibration;
-            faults::startLarkspin(calibration, program_, startDir_, dataHome_);
+            faults::startLarkspin(calibration, program_, startDir_, dataHome_, shimFaults);
             QString failure =
                 watchTheCopy(calibration, QStringLiteral("calibration run %1").arg(run), {});
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -140,14 +164,14 @@ private slots:
         int current = targetHolds();
         int keptOld = 0;
         int tookNew = 0;
-        int leftovers = 0;
+        std::set<QString> leftovers;
         int killedRuns = 0;
         for (int round = 0; round < rounds; ++round) {
             const int next = 1 - current;
             point(next);
             const auto delay = moments.upTo(copyTime);
             QProcess larkspin;
-            faults::startLarkspin(larkspin, program_, startDir_, dataHome_);
+            faults::startLarkspin(larkspin, program_, startDir_, dataHome_, shimFaults);
             QString failure = watchTheCopy(larkspin, QStringLiteral("round %1").arg(round), delay);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             const bool killed = faults::killAndReap(larkspin);
@@ -170,20 +194,112 @@ private slots:
             (holds == next ? tookNew : keptOld)++;
             current = holds;
 
-            QStringList left = faults::entriesOf(targetDir_);
-            left.removeAll(QStringLiteral("Quib.bmp"));
-            QVERIFY2(killed || left.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
-            leftovers += int(left.size());
-            if (!left.isEmpty())
-                qInfo("round %d, killed %lld us into the copy, left %s", round,
-                      static_cast<long long>(delay.count()),
-                      qPrintable(left.join(QLatin1Char(' '))));
-            for (const QString& name : left)
-                QVERIFY(QFile::remove(targetDir_ + QLatin1Char('/') + name));
+            // Whatever killed runs left, the next run that ends by itself removes.
+            const QStringList left = temporaryFiles();
+            QVERIFY2(killed || faults::entriesOf(targetDir_) == QStringList{kTarget},
+                     qPrintable(faults::entriesOf(targetDir_).join(QLatin1Char(' '))));
+            for (const QString& name : left) {
+                if (leftovers.insert(name).second)
+                    qInfo("round %d, killed %lld us into the copy, left %s", round,
+                          static_cast<long long>(delay.count()), qPrintable(name));
+            }
         }
         qInfo("%d rounds, %d runs killed: %d kept the old picture, %d hold the new one; killed "
               "runs left %d temporary \".Quib.bmp.*\" files behind",
-              rounds, killedRuns, keptOld, tookNew, leftovers);
+              rounds, killedRuns, keptOld, tookNew, int(leftovers.size()));
+        // Without unnamed temporary files, a copy's file has its name from the start.
+        if (!shimFaults.isEmpty())
+            QVERIFY2(!leftovers.empty(), "no killed run left a file: nothing was tried");
+
+        const int next = 1 - current;
+        point(next);
+        QProcess last;
+        faults::startLarkspin(last, program_, startDir_, dataHome_, shimFaults);
+        const QString failure = faults::failureOf(last);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(targetHolds(), next);
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{kTarget});
+    }
+
+    // A run stopped just before its rename is live: another run goes through beside it and
+    // leaves its temporary file alone. Continued, it finishes; killed there, the next run
+    // removes what it left.
+    void aRunStoppedAtItsRenameKeepsItsFile_data() {
+        QTest::addColumn<QStringList>("shimFaults");
+        QTest::addColumn<bool>("killed");
+        const QStringList none;
+        const QStringList noUnnamed{faults::kNoUnnamedTemporaryFiles};
+        QTest::newRow("continued, unnamed temporary files") << none << false;
+        QTest::newRow("killed, unnamed temporary files") << none << true;
+        QTest::newRow("continued, no unnamed temporary files") << noUnnamed << false;
+        QTest::newRow("killed, no unnamed temporary files") << noUnnamed << true;
+    }
+    void aRunStoppedAtItsRenameKeepsItsFile() {
+        QFETCH(QStringList, shimFaults);
+        QFETCH(bool, killed);
+        const int first = 1 - targetHolds();
+        point(first);
+        QProcess stopped;
+        faults::startLarkspin(stopped, program_, startDir_, dataHome_,
+                              shimFaults + QStringList{faults::kStopBeforeRename});
+        QVERIFY2(faults::waitUntilStopped(stopped.processId()),
+                 qPrintable(QString::fromLocal8Bit(stopped.readAllStandardError())));
+        const QStringList itsFile = temporaryFiles();
+        QCOMPARE(itsFile.size(), 1);
+
+        point(1 - first);
+        QProcess beside;
+        faults::startLarkspin(beside, program_, startDir_, dataHome_, shimFaults);
+        QString failure = faults::failureOf(beside);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(targetHolds(), 1 - first);
+        QCOMPARE(temporaryFiles(), itsFile);
+
+        if (!killed) {
+            QCOMPARE(::kill(pid_t(stopped.processId()), SIGCONT), 0);
+            failure = faults::failureOf(stopped);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(targetHolds(), first);
+        } else {
+            QVERIFY(faults::killAndReap(stopped));
+            QCOMPARE(temporaryFiles(), itsFile);
+            QProcess next;
+            faults::startLarkspin(next, program_, startDir_, dataHome_, shimFaults);
+            failure = faults::failureOf(next);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(targetHolds(), 1 - first);
+        }
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{kTarget});
+    }
+
+    // After runs killed at their renames, two runs started at the same moment both go through,
+    // and the folder ends holding the picture alone.
+    void runsStartedTogetherAfterKilledOnesBothSucceed_data() { fileSystems(); }
+    void runsStartedTogetherAfterKilledOnesBothSucceed() {
+        QFETCH(QStringList, shimFaults);
+        point(0);
+        // Stopped side by side, none of them finds itself alone, so each leaves its file.
+        std::vector<std::unique_ptr<QProcess>> killed;
+        for (int run = 0; run < 3; ++run) {
+            killed.push_back(std::make_unique<QProcess>());
+            faults::startLarkspin(*killed.back(), program_, startDir_, dataHome_,
+                                  shimFaults + QStringList{faults::kStopBeforeRename});
+            QVERIFY(faults::waitUntilStopped(killed.back()->processId()));
+        }
+        for (const auto& run : killed)
+            QVERIFY(faults::killAndReap(*run));
+        QCOMPARE(temporaryFiles().size(), 3);
+
+        point(1);
+        QProcess together[2];
+        for (QProcess& run : together)
+            faults::startLarkspin(run, program_, startDir_, dataHome_, shimFaults);
+        for (QProcess& run : together) {
+            const QString failure = faults::failureOf(run);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        QCOMPARE(targetHolds(), 1);
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{kTarget});
     }
 };
 

@@ -45,9 +45,23 @@ std::int16_t readNumber(const Statement& statement, int column) {
     return static_cast<std::int16_t>(value);
 }
 
+// How a kind of schema object other than a plain table is named in an error.
+QString kindOf(const QString& type) {
+    if (type == QLatin1String("view"))
+        return QStringLiteral("a view");
+    if (type == QLatin1String("virtual"))
+        return QStringLiteral("a virtual table");
+    return QStringLiteral("a %1 table").arg(type);
+}
+
 void checkSchema(sqlite3* db, const QString& path) {
     QStringList names;
+    QString type;
     try {
+        Statement kind(db, "SELECT type FROM pragma_table_list(?1) WHERE schema = 'main'");
+        kind.bind(1, QString::fromLatin1(kTableName));
+        if (kind.step())
+            type = kind.columnText(0);
         Statement columns(db, "SELECT name FROM pragma_table_info(?1)");
         columns.bind(1, QString::fromLatin1(kTableName));
         while (columns.step())
@@ -64,11 +78,57 @@ void checkSchema(sqlite3* db, const QString& path) {
     if (names.isEmpty())
         throw Error(QStringLiteral("The database \"%1\" has no table \"%2\".")
                         .arg(path, QLatin1String(kTableName)));
+    // Only a plain table keeps its rows in the order they were added, which the look-up needs.
+    if (type != QLatin1String("table"))
+        throw Error(QStringLiteral("\"%1\" in the database \"%2\" is %3, not a table.")
+                        .arg(QLatin1String(kTableName), path, kindOf(type)));
     for (const char* field : {kPicturesField, kNumberField}) {
         if (!names.contains(QLatin1String(field)))
             throw Error(QStringLiteral("The table \"%1\" has no field \"%2\".")
                             .arg(QLatin1String(kTableName), QLatin1String(field)));
     }
+}
+
+// The stored bytes as text, each byte that is not part of a valid UTF-8 character, and each NUL,
+// written as \xHH, so that a message shows the whole value.
+QString escaped(const QByteArray& bytes) {
+    QString text;
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype length = 0;
+        for (qsizetype n = 1; n <= 4 && i + n <= bytes.size() && bytes.at(i) != '\0'; ++n) {
+            const QByteArray candidate = bytes.mid(i, n);
+            const QString character = QString::fromUtf8(candidate);
+            if (character.toUtf8() == candidate) {
+                text += character;
+                length = n;
+                break;
+            }
+        }
+        if (length == 0) {
+            text += QStringLiteral("\\x%1").arg(uchar(bytes.at(i)), 2, 16, QLatin1Char('0'));
+            length = 1;
+        }
+        i += length;
+    }
+    return text;
+}
+
+// The picture path as stored, refused when it is not exactly the file name it stands for: text
+// that is not valid UTF-8 would be decoded into the name of another file, and a name is cut at
+// a NUL.
+QString picturePath(const QByteArray& stored, std::int16_t number) {
+    if (stored.contains('\0'))
+        throw Error(QStringLiteral("The picture path \"%1\" in the row numbered %2 holds a NUL "
+                                   "character, which no file name can hold.")
+                        .arg(escaped(stored))
+                        .arg(number));
+    const QString path = QString::fromUtf8(stored);
+    if (path.toUtf8() != stored)
+        throw Error(QStringLiteral("The picture path \"%1\" in the row numbered %2 is not valid "
+                                   "UTF-8 text, so the file it names is not known for certain.")
+                        .arg(escaped(stored))
+                        .arg(number));
+    return path;
 }
 
 // Ends the transaction it began: committed on request, rolled back otherwise.
@@ -158,6 +218,11 @@ QString PictureTable::lookUp(const DrawNumber& draw) {
         throw Error(QStringLiteral("The table \"%1\" is empty: there is no picture to choose.")
                         .arg(QLatin1String(kTableName)));
     const std::int16_t lastNumber = readNumber(last, 0);
+    if (lastNumber < 0)
+        throw Error(QStringLiteral("The last row of the table \"%1\" has the %2 %3: entries are "
+                                   "numbered from 0, so there is no picture to choose.")
+                        .arg(QLatin1String(kTableName), QLatin1String(kNumberField))
+                        .arg(lastNumber));
     const std::int16_t number = draw(lastNumber);
 
     Statement find(db, kFindSql.constData());
@@ -168,7 +233,7 @@ QString PictureTable::lookUp(const DrawNumber& draw) {
                         .arg(number));
     if (find.columnType(0) == SQLITE_NULL)
         throw Error(QStringLiteral("The row numbered %1 holds no picture path.").arg(number));
-    const QString picture = find.columnText(0);
+    const QString picture = picturePath(find.columnBytes(0), number);
     transaction.commit();
     return picture;
 }

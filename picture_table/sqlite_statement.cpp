@@ -59,6 +59,11 @@ QString Statement::columnText(int column) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(statement_, column));
 }
 
+QByteArray Statement::columnBytes(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QByteArray(text, sqlite3_column_bytes(statement_, column));
+}
+
 DatabaseHandle openExisting(const QString& fileName) {
 #ifdef _WIN32
     const QByteArray name = fileName.toUtf8();

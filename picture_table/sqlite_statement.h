@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <sqlite3.h>
@@ -26,6 +27,8 @@ public:
     int columnType(int column) const;
     std::int64_t columnInt(int column) const;
     QString columnText(int column) const;
+    // The column's text exactly as stored, not decoded.
+    QByteArray columnBytes(int column) const;
 
 private:
     sqlite3* db_;

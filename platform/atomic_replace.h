@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 namespace platform {
@@ -8,6 +9,10 @@ namespace platform {
 // mixture. A `to` that is a symbolic link is itself replaced, not the file it points at.
 // Throws std::system_error.
 void replaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Writes all `size` bytes at `data` through the descriptor `fd`, going on after a short write so
+// that a failure carries the system's own reason. Throws std::system_error.
+void writeAll(int fd, const char* data, std::size_t size);
 
 // Pushes what was written through the descriptor `fd` to the disk. Throws std::system_error.
 void flushToDisk(int fd);

@@ -13,6 +13,20 @@ void replaceAtomically(const std::filesystem::path& from, const std::filesystem:
         throw std::system_error(errno, std::generic_category());
 }
 
+void writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            throw std::system_error(errno, std::generic_category());
+        if (written == 0)
+            throw std::system_error(std::make_error_code(std::errc::io_error));
+        data += written;
+        size -= std::size_t(written);
+    }
+}
+
 void flushToDisk(int fd) {
     if (::fsync(fd) != 0)
         throw std::system_error(errno, std::generic_category());

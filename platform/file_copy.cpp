@@ -1,6 +1,7 @@
 #include "file_copy.h"
 
 #include "atomic_replace.h"
+#include "copy_lock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,16 @@ std::filesystem::path fsPath(const QString& path) {
 #endif
 }
 
+// Cannot be had only when the folder cannot be written, which the copy would find anyway.
+CopyLock lockFor(const QString& target) {
+    try {
+        return CopyLock(fsPath(QFileInfo(target).absoluteFilePath()));
+    } catch (const std::system_error& error) {
+        throw Error(QStringLiteral("Cannot write \"%1\": %2")
+                        .arg(target, QString::fromLocal8Bit(error.code().message().c_str())));
+    }
+}
+
 } // namespace
 
 void copyFileOver(const QString& source, const QString& target) {
@@ -34,33 +45,30 @@ void copyFileOver(const QString& source, const QString& target) {
             QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
 
     const QFileInfo targetInfo(target);
+    // Made before the temporary file and released after it is gone.
+    const CopyLock lock = lockFor(target);
     QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                        QStringLiteral(".XXXXXX"));
     if (!out.open())
         throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-    const auto writeFailed = [&] {
-        return Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
-    };
 
-    // Left uninitialised: only the pages a read fills are touched, so a small picture does not
-    // pay for clearing the whole chunk.
-    const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(kChunkSize)]);
-    for (;;) {
-        const qint64 got = in.read(buffer.get(), kChunkSize);
-        if (got < 0)
-            throw Error(
-                QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
-        if (got == 0)
-            break;
-        if (out.write(buffer.get(), got) != got)
-            throw writeFailed();
-    }
-    if (!out.flush())
-        throw writeFailed();
-    // The temporary file is private to its maker; the picture is for the desktop to read.
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
     try {
+        // Written through the descriptor: QFile reports a write cut short by a full disk with no
+        // reason at all. The buffer is left uninitialised, so a small picture only touches the
+        // pages its read fills.
+        const std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(kChunkSize)]);
+        for (;;) {
+            const qint64 got = in.read(buffer.get(), kChunkSize);
+            if (got < 0)
+                throw Error(QStringLiteral("Cannot read the picture \"%1\": %2")
+                                .arg(source, in.errorString()));
+            if (got == 0)
+                break;
+            writeAll(out.handle(), buffer.get(), std::size_t(got));
+        }
+        // The temporary file is private to its maker; the picture is for the desktop to read.
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadGroup | QFileDevice::ReadOther);
         flushToDisk(out.handle());
         out.close();
         replaceAtomically(fsPath(out.fileName()), fsPath(target));

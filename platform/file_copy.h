@@ -14,7 +14,8 @@ public:
 
 // Copies `source` byte for byte over `target`. The bytes stream into a temporary file beside
 // the target, which then replaces it in one step: on any failure the old target stays whole and
-// the temporary file is gone. Throws Error.
+// the temporary file is gone. Temporary files that killed copies left there are removed (see
+// CopyLock). Throws Error.
 void copyFileOver(const QString& source, const QString& target);
 
 } // namespace platform

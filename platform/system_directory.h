@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Fills `buffer` (of `size` characters) with the system directory in the ANSI code page and
@@ -8,5 +10,9 @@ namespace platform {
 // On Windows this is kernel32's call; elsewhere the folder is the user's data home
 // + "/Quibbetizer", created when missing.
 unsigned getSystemDirectoryA(char* buffer, unsigned size);
+
+// Why the last call of getSystemDirectoryA returned 0, as a sentence in the ANSI code page that
+// names the path and the reason.
+std::string systemDirectoryFailure();
 
 } // namespace platform

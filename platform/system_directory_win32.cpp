@@ -2,10 +2,17 @@
 
 #include <windows.h>
 
+#include <system_error>
+
 namespace platform {
 
 unsigned getSystemDirectoryA(char* buffer, unsigned size) {
     return ::GetSystemDirectoryA(buffer, size);
+}
+
+std::string systemDirectoryFailure() {
+    return "The system directory cannot be found: " +
+           std::system_category().message(int(::GetLastError()));
 }
 
 } // namespace platform

@@ -2,25 +2,62 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
+namespace {
+
+std::string lastFailure;
+
+unsigned fail(const QString& why) {
+    lastFailure = why.toLocal8Bit().toStdString();
+    return 0;
+}
+
+// Why `directory` could not be made: the part of its path that is no folder, when one is.
+QString whyNotMade(const QString& directory, const QString& dataHome, bool fromEnvironment,
+                   const std::error_code& error) {
+    QString part = directory;
+    while (!QFileInfo::exists(part) && QFileInfo(part).path() != part)
+        part = QFileInfo(part).path();
+    const QFileInfo blocker(part);
+    if (!blocker.exists() || blocker.isDir())
+        return QString::fromLocal8Bit(error.message().c_str());
+    return QStringLiteral("\"%1\"%2 is not a folder")
+        .arg(part,
+             fromEnvironment && part == dataHome ? QStringLiteral(" (XDG_DATA_HOME)") : QString());
+}
+
+} // namespace
 
 unsigned getSystemDirectoryA(char* buffer, unsigned size) {
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (dataHome.isEmpty())
-        return 0;
-    const QString directory = QDir::cleanPath(dataHome + QStringLiteral("/Quibbetizer"));
-    if (!QDir().mkpath(directory))
-        return 0;
+    // The XDG rules: an XDG_DATA_HOME that is not an absolute path is ignored.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    const bool fromEnvironment = QDir::isAbsolutePath(dataHome);
+    if (!fromEnvironment)
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    dataHome = QDir::cleanPath(dataHome);
+    const QString directory = dataHome + QStringLiteral("/Quibbetizer");
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(directory).toStdString(), error);
+    if (error || !QFileInfo(directory).isDir())
+        return fail(QStringLiteral("The folder \"%1\" for the picture cannot be made: %2.")
+                        .arg(directory, whyNotMade(directory, dataHome, fromEnvironment, error)));
     const QByteArray ansi = directory.toLocal8Bit();
     const auto length = static_cast<unsigned>(ansi.size());
     if (buffer == nullptr || size < length + 1)
         return length + 1;
     std::memcpy(buffer, ansi.constData(), length + 1);
     return length;
+}
+
+std::string systemDirectoryFailure() {
+    return lastFailure;
 }
 
 } // namespace platform

@@ -10,5 +10,18 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
 cd build/bin
 ./'Quibbet!'
-./'Larkspin!' || true
-echo "The picture is at ${XDG_DATA_HOME:-$HOME/.local/share}/Quibbetizer/Quib.bmp"
+# Where Larkspin! puts it: a relative XDG_DATA_HOME is ignored, as the XDG rules say.
+case ${XDG_DATA_HOME:-} in
+/*) picture=$XDG_DATA_HOME/Quibbetizer/Quib.bmp ;;
+*) picture=$HOME/.local/share/Quibbetizer/Quib.bmp ;;
+esac
+status=0
+./'Larkspin!' || status=$?
+if [ "$status" -eq 0 ]; then
+    echo "The picture is at $picture"
+elif [ -f "$picture" ]; then
+    echo "Larkspin! failed (status $status, its message is above): $picture is still the picture from before." >&2
+else
+    echo "Larkspin! failed (status $status, its message is above): there is no picture at $picture." >&2
+fi
+exit "$status"

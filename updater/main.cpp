@@ -1,10 +1,12 @@
 #include "application_identity.h"
+#include "display_check.h"
 #include "larkspin.h"
 #include "qt_message_box.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
     platform::identifyApplication();
     platform::QtMessageBox messageBox;

@@ -24,7 +24,9 @@ QString systemDirectory() {
         buffer.assign(length, '\0');
         length = platform::getSystemDirectoryA(buffer.data(), unsigned(buffer.size()));
     }
-    if (length == 0 || length >= buffer.size())
+    if (length == 0)
+        throw platform::Error(QString::fromLocal8Bit(platform::systemDirectoryFailure().c_str()));
+    if (length >= buffer.size())
         throw platform::Error(QStringLiteral("The system directory cannot be found."));
     return QString::fromLocal8Bit(buffer.data(), int(length));
 }

@@ -148,6 +148,20 @@ private slots:
             << QStringLiteral("('a', -32769)") << 0 << QStringLiteral("-32769");
         QTest::newRow("last number not a number")
             << QStringLiteral("('a', 'seven')") << 0 << QStringLiteral("not a whole number");
+        QTest::newRow("last number -1")
+            << QStringLiteral("('a', 0), ('b', -1)") << 0 << QStringLiteral("the Number -1:");
+        QTest::newRow("last number -5")
+            << QStringLiteral("('a', 0), ('b', -5)") << 0 << QStringLiteral("the Number -5:");
+        // "/x" then a byte that starts no UTF-8 character, which would decode as U+FFFD.
+        QTest::newRow("picture path not UTF-8")
+            << QStringLiteral("(CAST(X'2F78FF' AS TEXT), 0)") << 0
+            << QStringLiteral("\"/x\\xff\" in the row numbered 0 is not valid UTF-8");
+        QTest::newRow("picture path with a UTF-8 surrogate")
+            << QStringLiteral("(CAST(X'2F78EDA080' AS TEXT), 0)") << 0
+            << QStringLiteral("\"/x\\xed\\xa0\\x80\" in the row numbered 0 is not valid");
+        QTest::newRow("picture path with a NUL")
+            << QStringLiteral("(CAST(X'2F612E626D7000782E626D70' AS TEXT), 0)") << 0
+            << QStringLiteral("\"/a.bmp\\x00x.bmp\" in the row numbered 0 holds a NUL");
     }
     void lookUpErrors() {
         QFETCH(QString, rows);
@@ -161,6 +175,8 @@ private slots:
         const QString error =
             errorOf([&] { table.lookUp([&](std::int16_t) { return std::int16_t(drawn); }); });
         QVERIFY2(error.contains(message), qPrintable(error));
+        // The message holds the whole value, however it was stored.
+        QVERIFY2(!error.contains(QChar(0)) && !error.contains(QChar(0xFFFD)), qPrintable(error));
     }
 
     void numbersAtTheEdgesOf16BitsAreRead() {
@@ -204,6 +220,15 @@ private slots:
         QTest::newRow("no Pictures field")
             << QByteArray() << QStringLiteral("CREATE TABLE Quibbetizer (Number INTEGER)")
             << QStringLiteral("has no field \"Pictures\"");
+        QTest::newRow("a view by the table's name")
+            << QByteArray()
+            << QStringLiteral("CREATE TABLE rows (Pictures TEXT, Number INTEGER); "
+                              "CREATE VIEW Quibbetizer AS SELECT * FROM rows")
+            << QStringLiteral("is a view, not a table");
+        QTest::newRow("a virtual table by the table's name")
+            << QByteArray()
+            << QStringLiteral("CREATE VIRTUAL TABLE Quibbetizer USING fts5(Pictures, Number)")
+            << QStringLiteral("is a virtual table, not a table");
     }
     void badFilesGiveTheirError() {
         QFETCH(QByteArray, content);

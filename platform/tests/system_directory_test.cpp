@@ -25,6 +25,57 @@ private slots:
         QVERIFY(QFileInfo(expected).isDir());
     }
 
+    // Where the folder cannot be made, the failure names the path in the way and why.
+    void failuresNameThePathAndWhy_data() {
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("data home is a file")
+            << QStringLiteral("data") << QStringLiteral("data")
+            << QStringLiteral("\"%1/data\" (XDG_DATA_HOME) is not a folder");
+        QTest::newRow("a folder above the data home is a file")
+            << QStringLiteral("file/data") << QStringLiteral("file")
+            << QStringLiteral("\"%1/file\" is not a folder");
+        QTest::newRow("the picture's folder is a file")
+            << QStringLiteral("data") << QStringLiteral("data/Quibbetizer")
+            << QStringLiteral("\"%1/data/Quibbetizer\" is not a folder");
+    }
+    void failuresNameThePathAndWhy() {
+        QFETCH(QString, dataHome);
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(QFileInfo(dir.filePath(file)).path()));
+        QFile blocker(dir.filePath(file));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(dataHome)));
+        std::vector<char> buffer(145, 'x');
+        QCOMPARE(platform::getSystemDirectoryA(buffer.data(), 145), 0u);
+        const QString failure = QString::fromLocal8Bit(platform::systemDirectoryFailure().c_str());
+        QVERIFY2(failure.contains(message.arg(dir.path())), qPrintable(failure));
+        QVERIFY2(failure.contains(dir.filePath(dataHome) + QStringLiteral("/Quibbetizer")),
+                 qPrintable(failure));
+    }
+
+    // The XDG rules: a relative XDG_DATA_HOME is ignored, as if it were not set.
+    void aRelativeDataHomeIsIgnored() {
+        QTemporaryDir home;
+        QTemporaryDir start;
+        const QByteArray previousHome = qgetenv("HOME");
+        const QString previousDir = QDir::currentPath();
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", "relative/data");
+        QVERIFY(QDir::setCurrent(start.path()));
+        std::vector<char> buffer(145);
+        const unsigned length = platform::getSystemDirectoryA(buffer.data(), 145);
+        QDir::setCurrent(previousDir);
+        qputenv("HOME", previousHome);
+        QCOMPARE(QString::fromLocal8Bit(buffer.data(), int(length)),
+                 home.filePath(QStringLiteral(".local/share/Quibbetizer")));
+        QVERIFY(!QFileInfo::exists(start.filePath(QStringLiteral("relative"))));
+    }
+
     // A path that does not fit leaves the buffer alone and asks for the size it needs.
     void tooSmallABufferGetsTheNeededSize() {
         const QString dataHome = home_.filePath(QString(200, QLatin1Char('d')));

@@ -112,14 +112,30 @@ private slots:
                  QByteArray("BM deep"));
     }
 
+    // The box names the data home that is in the way, not just "cannot be found".
+    void aDataHomeThatIsAFileIsNamed() {
+        const QString file = work_.filePath(QStringLiteral("data file"));
+        QVERIFY(testing::writeFile(file, "not a folder"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(file));
+        QVERIFY(picture_table::createDatabaseIfMissing(database_));
+        picture_table::PictureTable::open(database_).replaceAll(
+            {picture(QStringLiteral("p.bmp"), "BM p")});
+        ScriptedMessageBox box;
+        QCOMPARE(updater::runLarkspin(box), 1);
+        QCOMPARE(box.shown.size(), 1);
+        const QString expected = QStringLiteral("\"%1\" (XDG_DATA_HOME) is not a folder").arg(file);
+        QVERIFY2(box.shown.at(0).text.contains(expected), qPrintable(box.shown.at(0).text));
+        QCOMPARE(testing::readFile(file), QByteArray("not a folder"));
+    }
+
     void errorsAreShownAndLeaveTheTarget_data() {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("no database") << QStringLiteral("none") << QStringLiteral("does not exist");
         QTest::newRow("no table") << QStringLiteral("no table") << QStringLiteral("has no table");
         QTest::newRow("empty table") << QStringLiteral("empty") << QStringLiteral("is empty");
-        QTest::newRow("no row with the drawn number")
-            << QStringLiteral("no row") << QStringLiteral("has the Number 0");
+        QTest::newRow("last row numbered below zero")
+            << QStringLiteral("no row") << QStringLiteral("has the Number -1:");
         QTest::newRow("missing source")
             << QStringLiteral("missing source") << QStringLiteral("does not exist");
         QTest::newRow("unreadable source")
@@ -142,7 +158,7 @@ private slots:
         if (setup == QLatin1String("no table"))
             QCOMPARE(testing::runSql(database_, QStringLiteral("DROP TABLE Quibbetizer")),
                      QString());
-        // The last row numbered -1 makes every draw 0, which no row carries.
+        // A last row numbered -1 leaves no entry number to draw.
         if (setup == QLatin1String("no row"))
             QCOMPARE(testing::runSql(
                          database_, QStringLiteral("INSERT INTO Quibbetizer VALUES ('x.bmp', -1)")),

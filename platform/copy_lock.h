@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+// Held by a copy over `target` from before it makes its temporary file until that file is gone,
+// renamed over the target or removed. A run killed part way leaves its temporary file
+// (".<target name>.XXXXXX") behind; a copy that finds no other copy live removes such files, at
+// its start and at its end, and the last copy out removes the lock file (".<target name>.lock")
+// too, so the folder ends holding the target alone. Throws std::system_error.
+class CopyLock {
+public:
+    explicit CopyLock(const std::filesystem::path& target);
+    ~CopyLock();
+    CopyLock(const CopyLock&) = delete;
+    CopyLock& operator=(const CopyLock&) = delete;
+
+private:
+    // Takes the lock as `operation` asks (flock's); false when it would have to wait for it.
+    bool take(int operation);
+    void removeLeftovers() const;
+
+    std::filesystem::path folder_;
+    std::string prefix_;
+    std::filesystem::path lockPath_;
+    int fd_ = -1;
+};
+
+} // namespace platform

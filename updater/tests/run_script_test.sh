@@ -1,0 +1,64 @@
+#!/bin/sh
+# scripts/run.sh tells what became of the picture after Larkspin! ran: where it is, or that the
+# run failed and whether an older picture is still there. The build and the programs are
+# stand-ins, so only the script is tried.
+# Usage: run_script_test.sh RUN_SH
+set -u
+run_sh=$1
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/root/scripts" "$work/root/build/bin" "$work/tools"
+cp "$run_sh" "$work/root/scripts/run.sh"
+printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
+printf '#!/bin/sh\nexit 0\n' >"$work/tools/cmake"
+printf '#!/bin/sh\nexit 0\n' >"$work/root/build/bin/Quibbet!"
+# Writes the picture where it is told, or fails as Larkspin! does.
+cat >"$work/root/build/bin/Larkspin!" <<'STUB'
+#!/bin/sh
+if [ "$STUB_OUTCOME" = succeed ]; then
+    mkdir -p "$(dirname "$STUB_PICTURE")" && printf 'BM new' >"$STUB_PICTURE"
+    exit 0
+fi
+echo 'Larkspin!: The table "Quibbetizer" is empty: there is no picture to choose.' >&2
+exit 1
+STUB
+chmod +x "$work/root/scripts/"*.sh "$work/tools/cmake" "$work/root/build/bin/"*
+
+tried=0
+while IFS='|' read -r case outcome data_home old expected_status expected; do
+    [ -n "$case" ] || continue
+    home="$work/home" data="$work/data"
+    rm -rf "$home" "$data"
+    mkdir -p "$home"
+    case $data_home in
+    absolute) data_home=$data picture=$data/Quibbetizer/Quib.bmp ;;
+    relative) data_home=relative/data picture=$home/.local/share/Quibbetizer/Quib.bmp ;;
+    esac
+    if [ "$old" = yes ]; then
+        mkdir -p "$(dirname "$picture")" && printf 'BM old' >"$picture"
+    fi
+    expected=$(printf '%s' "$expected" | sed "s|PICTURE|$picture|")
+    PATH="$work/tools:$PATH" HOME="$home" XDG_DATA_HOME="$data_home" STUB_OUTCOME=$outcome \
+        STUB_PICTURE="$picture" bash "$work/root/scripts/run.sh" >"$work/out" 2>&1
+    status=$?
+    [ "$status" -eq "$expected_status" ] ||
+        fail "$case: status $status, not $expected_status; it said: $(cat "$work/out")"
+    grep -qxF -- "$expected" "$work/out" || fail "$case: no line \"$expected\" in: $(cat "$work/out")"
+    if [ "$outcome" = fail ]; then
+        ! grep -q 'The picture is at' "$work/out" || fail "$case: a failed run is reported as done"
+    fi
+    echo "ok: $case"
+    tried=$((tried + 1))
+done <<'CASES'
+the run succeeds|succeed|absolute|no|0|The picture is at PICTURE
+the run fails, no picture yet|fail|absolute|no|1|Larkspin! failed (status 1, its message is above): there is no picture at PICTURE.
+the run fails, an old picture|fail|absolute|yes|1|Larkspin! failed (status 1, its message is above): PICTURE is still the picture from before.
+a relative XDG_DATA_HOME is ignored|succeed|relative|no|0|The picture is at PICTURE
+CASES
+echo "PASS: $tried cases"
