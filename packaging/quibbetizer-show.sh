@@ -198,13 +198,18 @@ xfce_names() {
 xfce_properties() {
     names=$(xfce_names)
     monitors=$(printf '%s\n' "$names" | sed -n 's|^\(/backdrop/screen[0-9]*/monitor[^/]*\)/.*|\1|p')
+    has_xrandr=no
     if command -v xrandr >/dev/null 2>&1; then
+        has_xrandr=yes
         # "Monitors: 1" then " 0: +*eDP-1 1920/340x1080/190+0+0  eDP-1": the last field names it.
         monitors=$(printf '%s\n' "$monitors"
             timeout "$limit" xrandr --listmonitors 2>/dev/null |
                 awk 'NR > 1 && NF > 0 { print "/backdrop/screen0/monitor" $NF }')
     fi
     monitors=$(printf '%s\n' "$monitors" | sed '/^$/d' | sort -u)
+    if [ -z "$monitors" ] && [ "$has_xrandr" = yes ]; then
+        fail "found Xfce with no background set yet and no monitor that xrandr names; set a background once in Desktop settings, then run $me again"
+    fi
     [ -n "$monitors" ] ||
         fail "found Xfce with no background set yet and no xrandr to name its monitors; set a background once in Desktop settings, or install x11-xserver-utils, then run $me again"
     workspaces=$(timeout "$limit" xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null |

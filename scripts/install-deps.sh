@@ -22,7 +22,7 @@ packages=(
     # sway (above), plain X11; and the checks of the script
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
-    xfconf xfdesktop4 hsetroot feh dash shellcheck
+    xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
     # the benchmark
     time valgrind
 )

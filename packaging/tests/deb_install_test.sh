@@ -45,17 +45,6 @@ apt_get() {
         >>"$work/apt.log" 2>&1 || fail "apt-get $*: $(tail -n 20 "$work/apt.log")"
 }
 
-# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
-wait_for() {
-    tries=$(($1 * 10))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
 useradd --no-create-home --home-dir "$home" --shell /bin/sh --user-group "$user"
 mkdir -m 700 "$home/runtime" # else Qt makes /tmp/runtime-USER, which would outlive the user
 chown "$user:" "$home" "$home/runtime"

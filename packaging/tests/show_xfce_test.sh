@@ -5,9 +5,8 @@
 # next run names a new fresh name, removes the one before, and the screen shows the new picture.
 # Cases: xfdesktop running with the properties it writes itself (the home's name has quotes,
 # "$", a line break and "é"); no properties yet, as before xfdesktop first starts, with the
-# monitors named by xrandr (a stand-in printing the X server's one output, as xrandr is not
-# installed here) and xfdesktop started after the run; no properties and no xrandr, which is
-# refused with one line and changes nothing.
+# monitors named by the real xrandr and xfdesktop started after the run; no properties and an
+# xrandr (a stand-in) that names no monitor, which is refused with one line and changes nothing.
 # Usage: show_xfce_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,11 +16,11 @@ show=$1 work=$2
 xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop import convert dbus-run-session
+    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-run-session
     [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
     fresh_dir "$work"
     odd=$(printf 'q%su"o$t\né' "'")
-    for case in xfdesktop-running xrandr-standin nothing-set; do
+    for case in xfdesktop-running no-properties-yet nothing-set; do
         mkdir -p "$work/$case"
         home=$work/$case/home
         [ "$case" != xfdesktop-running ] || home=$work/$case/$odd
@@ -87,18 +86,12 @@ xfdesktop-running)
         sleep 0.05
     done
     ;;
-xrandr-standin)
+no-properties-yet) ;;
+nothing-set)
     mkdir -p "$work/bin"
-    cat >"$work/bin/xrandr" <<'STANDIN'
-#!/bin/sh
-[ "$*" = --listmonitors ] || exit 1
-echo "Monitors: 1"
-echo " 0: +*screen 320/84x240/63+0+0  screen"
-STANDIN
+    printf '#!/bin/sh\necho "Monitors: 0"\n' >"$work/bin/xrandr"
     chmod +x "$work/bin/xrandr"
     PATH=$work/bin:$PATH
-    ;;
-nothing-set)
     new_picture "$data" "$orange"
     before=$(tree_listing "$HOME")
     if XDG_CURRENT_DESKTOP=XFCE dash "$show" 2>"$work/errors"; then
@@ -107,7 +100,7 @@ nothing-set)
         status=$?
     fi
     [ "$status" -eq 1 ] || fail "status $status"
-    [ "$(cat "$work/errors")" = "quibbetizer-show: found Xfce with no background set yet and no xrandr to name its monitors; set a background once in Desktop settings, or install x11-xserver-utils, then run quibbetizer-show again" ] ||
+    [ "$(cat "$work/errors")" = "quibbetizer-show: found Xfce with no background set yet and no monitor that xrandr names; set a background once in Desktop settings, then run quibbetizer-show again" ] ||
         fail "said: $(cat "$work/errors")"
     [ "$(tree_listing "$HOME")" = "$before" ] || fail "the refused run changed $HOME"
     [ -z "$(image_properties)" ] || fail "the refused run set $(image_properties)"
@@ -131,7 +124,7 @@ for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
         [ "$(xfconf-query -c xfce4-desktop -p "$property")" = "$fresh" ] ||
             fail "$property names $(xfconf-query -c xfce4-desktop -p "$property")"
     done
-    [ "$case" != xrandr-standin ] || [ -n "$previous" ] || start_xfdesktop
+    [ "$case" != no-properties-yet ] || [ -n "$previous" ] || start_xfdesktop
     await_colour "${colour#*|}" "$work/shot.png" shot_root
     previous=$fresh
 done

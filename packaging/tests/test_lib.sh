@@ -11,6 +11,17 @@ skip() {
     exit 77
 }
 
+# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
+wait_for() {
+    tries=$(($1 * 10))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
 fresh_dir() {
     rm -rf "$1"
     mkdir -p "$1"

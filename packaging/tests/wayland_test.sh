@@ -39,16 +39,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-wait_for() {
-    tries=$(($1 * 10))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
 # Fixed-size windows float; with no borders a screenshot shows exactly the window's surface on
 # the magenta background.
 cat >"$compositor/config" <<'EOF'
