@@ -47,7 +47,7 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
         return;
     }
     // No platform plugin could start: the first held message says why.
-    QString reason = held.empty() ? text : held.front().text.trimmed();
+    QString reason = (held.empty() ? text : held.front().text).simplified();
     if (reason.contains(QLatin1String("display")) && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         reason += QStringLiteral(" (neither DISPLAY nor WAYLAND_DISPLAY is set)");
