@@ -3,10 +3,12 @@
 #include "atomic_replace.h"
 #include "copy_lock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <chrono>
 #include <memory>
 #include <system_error>
 
@@ -14,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr qint64 kChunkSize = qint64(1) << 20;
+// Six letters and digits, as in QTemporaryFile's names.
+constexpr quint64 kStagedNames = 36ULL * 36 * 36 * 36 * 36 * 36;
 
 std::filesystem::path fsPath(const QString& path) {
 #ifdef _WIN32
@@ -52,6 +56,15 @@ void copyFileOver(const QString& source, const QString& target) {
     if (!out.open())
         throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
 
+    // The name the finished copy takes before it replaces the target, of the form the leftovers
+    // of killed runs have: made from the process and the clock, because a name of Qt's making
+    // would first seed Qt's random generator, which takes longer than the rest of a small copy.
+    const quint64 mix = quint64(QCoreApplication::applicationPid()) * 0x9E3779B97F4A7C15ULL ^
+                        quint64(std::chrono::steady_clock::now().time_since_epoch().count());
+    const QString staged = targetInfo.absolutePath() + QStringLiteral("/.") +
+                           targetInfo.fileName() + QLatin1Char('.') +
+                           QString::number(mix % kStagedNames, 36).rightJustified(6, u'0');
+
     try {
         // Written through the descriptor: QFile reports a write cut short by a full disk with no
         // reason at all. The buffer is left uninitialised, so a small picture only touches the
@@ -70,8 +83,9 @@ void copyFileOver(const QString& source, const QString& target) {
         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
         flushToDisk(out.handle());
-        out.close();
-        replaceAtomically(fsPath(out.fileName()), fsPath(target));
+        if (!out.rename(staged))
+            throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+        replaceAtomically(fsPath(staged), fsPath(target));
     } catch (const std::system_error& error) {
         throw Error(QStringLiteral("Cannot write \"%1\": %2")
                         .arg(target, QString::fromLocal8Bit(error.code().message().c_str())));
