@@ -51,6 +51,8 @@ QString kindOf(const QString& type) {
         return QStringLiteral("a view");
     if (type == QLatin1String("virtual"))
         return QStringLiteral("a virtual table");
+    if (type == QLatin1String("without rowid"))
+        return QStringLiteral("a table without rowid");
     return QStringLiteral("a %1 table").arg(type);
 }
 
@@ -58,7 +60,9 @@ void checkSchema(sqlite3* db, const QString& path) {
     QStringList names;
     QString type;
     try {
-        Statement kind(db, "SELECT type FROM pragma_table_list(?1) WHERE schema = 'main'");
+        // A table without rowid is told apart as a kind of its own: it has no insertion order.
+        Statement kind(db, "SELECT CASE WHEN wr THEN 'without rowid' ELSE type END "
+                           "FROM pragma_table_list(?1) WHERE schema = 'main'");
         kind.bind(1, QString::fromLatin1(kTableName));
         if (kind.step())
             type = kind.columnText(0);

@@ -229,6 +229,11 @@ private slots:
             << QByteArray()
             << QStringLiteral("CREATE VIRTUAL TABLE Quibbetizer USING fts5(Pictures, Number)")
             << QStringLiteral("is a virtual table, not a table");
+        QTest::newRow("a table without rowid")
+            << QByteArray()
+            << QStringLiteral("CREATE TABLE Quibbetizer (Pictures TEXT PRIMARY KEY, "
+                              "Number INTEGER) WITHOUT ROWID")
+            << QStringLiteral("is a table without rowid, not a table");
     }
     void badFilesGiveTheirError() {
         QFETCH(QByteArray, content);
