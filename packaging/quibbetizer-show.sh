@@ -92,6 +92,8 @@ if [ -z "$desktop" ]; then
         fail "found a Wayland compositor it does not know (XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP-}, WAYLAND_DISPLAY=$WAYLAND_DISPLAY); set the background to $(one_line "$picture") in its own settings"
     elif [ -n "${DISPLAY-}" ]; then
         desktop=x11 found="a plain X11 window manager (DISPLAY=$DISPLAY)"
+    elif [ -n "${XDG_CURRENT_DESKTOP-}" ]; then
+        fail "found a desktop it does not know (XDG_CURRENT_DESKTOP=$(one_line "$XDG_CURRENT_DESKTOP")) and no display (WAYLAND_DISPLAY and DISPLAY are unset); set the background to $(one_line "$picture") in its own settings"
     else
         fail "found no desktop (XDG_CURRENT_DESKTOP, WAYLAND_DISPLAY and DISPLAY are unset); run it inside your desktop session, or import them with: dbus-update-activation-environment --systemd DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP SWAYSOCK"
     fi

@@ -24,6 +24,7 @@ done
 cases='no|XDG_CURRENT_DESKTOP=GNOME|quibbetizer-show: no picture yet at @HOME@/.local/share/Quibbetizer/Quib.bmp; run Larkspin! once (systemctl --user start larkspin.service), then run quibbetizer-show again
 no|XDG_CURRENT_DESKTOP=GNOME XDG_DATA_HOME=@WORK@/data|quibbetizer-show: no picture yet at @WORK@/data/Quibbetizer/Quib.bmp; run Larkspin! once (systemctl --user start larkspin.service), then run quibbetizer-show again
 yes|XDG_CURRENT_DESKTOP=Enlightenment WAYLAND_DISPLAY=wayland-7|quibbetizer-show: found a Wayland compositor it does not know (XDG_CURRENT_DESKTOP=Enlightenment, WAYLAND_DISPLAY=wayland-7); set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp in its own settings
+yes|XDG_CURRENT_DESKTOP=Enlightenment|quibbetizer-show: found a desktop it does not know (XDG_CURRENT_DESKTOP=Enlightenment) and no display (WAYLAND_DISPLAY and DISPLAY are unset); set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp in its own settings
 yes||quibbetizer-show: found no desktop (XDG_CURRENT_DESKTOP, WAYLAND_DISPLAY and DISPLAY are unset); run it inside your desktop session, or import them with: dbus-update-activation-environment --systemd DISPLAY WAYLAND_DISPLAY XDG_CURRENT_DESKTOP SWAYSOCK
 yes|XDG_CURRENT_DESKTOP=KDE|quibbetizer-show: found KDE (XDG_CURRENT_DESKTOP) but not its command plasma-apply-wallpaperimage; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
 yes|XDG_CURRENT_DESKTOP=ubuntu:GNOME|quibbetizer-show: found ubuntu (XDG_CURRENT_DESKTOP) but not its command gsettings; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
@@ -59,5 +60,5 @@ $expected"
 done <<CASES
 $cases
 CASES
-[ "$checked" -eq 8 ] || fail "ran $checked cases"
+[ "$checked" -eq 9 ] || fail "ran $checked cases"
 echo "PASS: $checked cases"
