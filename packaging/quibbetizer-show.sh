@@ -3,9 +3,10 @@
 # $XDG_DATA_HOME/Quibbetizer, now. The timer's service runs it after each good run of
 # Larkspin!; it can be run by hand as well. It only reads Quib.bmp.
 #
-# Usage: quibbetizer-show
+# Usage: quibbetizer-show [--help]
 # Exit status 0 once the desktop has been told; 1 with one line on standard error when there
-# is no picture yet, the desktop is not one it knows, or the desktop's command failed.
+# is no picture yet, the desktop is not one it knows, or the desktop's command failed; 2 when
+# given an argument (it takes none but --help).
 #
 # Paths reach every tool as arguments of their own, never inside a shell string.
 set -u
@@ -39,6 +40,18 @@ need() {
             fail "found $found but not its command $tool; install it, or set the background to $(one_line "$picture") by hand"
     done
 }
+
+case $# in
+0) ;;
+*)
+    if [ "$#" -eq 1 ] && { [ "$1" = --help ] || [ "$1" = -h ]; }; then
+        printf 'usage: %s [--help]\n%s\n' "$me" "Makes the running desktop show Quib.bmp now; see $me(1)."
+        exit 0
+    fi
+    printf 'usage: %s [--help]\n' "$me" >&2
+    exit 2
+    ;;
+esac
 
 # XDG: a data home that is not an absolute path is ignored.
 data_home=${XDG_DATA_HOME-}

@@ -1,7 +1,7 @@
 #!/bin/sh
 # What quibbetizer-show refuses: no picture yet, a desktop it does not know, no desktop at all,
 # a known desktop without its command. Each case gives exactly one line on standard error, the
-# status 1, and leaves the home folder as it was.
+# status 1, and leaves the home folder as it was. Then --help and an unknown argument.
 # Usage: show_refuses_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
@@ -61,4 +61,24 @@ done <<CASES
 $cases
 CASES
 [ "$checked" -eq 9 ] || fail "ran $checked cases"
+
+# Asked for help, or given an argument it has none for, it tells its usage and shows nothing,
+# even on a desktop it could show the picture on.
+while IFS='|' read -r argument expected_status stream; do
+    home="$work/home arguments"
+    clean_session "$home"
+    new_picture "$home/.local/share" "$orange"
+    before=$(tree_listing "$home")
+    status=0
+    DISPLAY=:77 PATH="$work/empty-bin" dash "$show" "$argument" >"$work/out" 2>"$work/errors" ||
+        status=$?
+    [ "$status" -eq "$expected_status" ] || fail "$argument: status $status"
+    grep -qxF 'usage: quibbetizer-show [--help]' "$work/$stream" ||
+        fail "$argument: no usage on $stream: $(cat "$work/out" "$work/errors")"
+    [ "$(tree_listing "$home")" = "$before" ] || fail "$argument changed $home"
+    echo "ok: $argument: status $status"
+done <<CASES
+--help|0|out
+--bogus|2|errors
+CASES
 echo "PASS: $checked cases"
