@@ -161,13 +161,13 @@ export DISPLAY=":$(head -n 1 "$tmp/display")"
 unset QT_QPA_PLATFORM
 # Under AddressSanitizer the X platform plugin brings in two libraries that it flags: libxkbcommon-x11
 # hands strndup a bounded, unterminated buffer, which strict string checks take for an overflow,
-# and libdbus keeps a buffer to the end. Neither is ours; the rest of the checks stay on.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
-    supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
-    { [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:-}:suppressions=$tmp/lsan.supp"
-fi
+# and libdbus keeps a buffer to the end. Neither is ours; the rest of the checks stay on. Set
+# whether or not the sanitizers were given options: they check by default, and programs built
+# without them ignore these.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+{ [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
 
 # Openbox keeps minimise and maximise buttons on every window whatever the window asks; this
 # title layout shows just the buttons our windows ask for.
