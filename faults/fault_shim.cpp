@@ -1,10 +1,12 @@
 // Preloaded into Larkspin! by the fault tests. With FAULT_NO_UNNAMED_TMPFILE set, opening an
 // unnamed temporary file (O_TMPFILE) fails as on a file system that has none, so the copy's
 // temporary file has a name from the start. With FAULT_STOP_BEFORE_RENAME set to a file name,
-// the process stops itself (SIGSTOP) just before it renames a file over one of that name.
+// the process stops itself (SIGSTOP) just before it renames a file over one of that name. With
+// FAULT_NO_LOCKS set, flock fails as on a network file system without a lock service.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -48,6 +50,16 @@ int open64(const char* path, int flags, ...) {
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     return openWithFaults("open64", path, flags, mode);
+}
+
+int flock(int fd, int operation) {
+    if (std::getenv("FAULT_NO_LOCKS")) {
+        errno = ENOLCK;
+        return -1;
+    }
+    using FlockFunction = int (*)(int, int);
+    const auto real = reinterpret_cast<FlockFunction>(::dlsym(RTLD_NEXT, "flock"));
+    return real(fd, operation);
 }
 
 int rename(const char* from, const char* to) {

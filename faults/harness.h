@@ -64,6 +64,7 @@ bool killAndReap(QProcess& process);
 // The fault shim's switches (fault_shim.cpp), as NAME=VALUE.
 inline const QString kNoUnnamedTemporaryFiles = QStringLiteral("FAULT_NO_UNNAMED_TMPFILE=1");
 inline const QString kStopBeforeRename = QStringLiteral("FAULT_STOP_BEFORE_RENAME=Quib.bmp");
+inline const QString kNoLocks = QStringLiteral("FAULT_NO_LOCKS=1");
 
 // Starts Larkspin! from `startDir` with `dataHome` as the user's data home; with `shimFaults`,
 // the fault shim (named by FAULT_SHIM) is preloaded with those switches on.

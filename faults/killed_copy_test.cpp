@@ -301,6 +301,38 @@ private slots:
         QCOMPARE(targetHolds(), 1);
         QCOMPARE(faults::entriesOf(targetDir_), QStringList{kTarget});
     }
+
+    // On a file system without locks (NFS with no lock service), runs still replace the picture
+    // and leave no lock file; what a killed run left stays, since nothing tells it from a live
+    // run's file.
+    void runsWithoutLocksStillCopy_data() { fileSystems(); }
+    void runsWithoutLocksStillCopy() {
+        QFETCH(QStringList, shimFaults);
+        const QStringList faults = shimFaults + QStringList{faults::kNoLocks};
+        point(0);
+        QProcess killed;
+        faults::startLarkspin(killed, program_, startDir_, dataHome_,
+                              faults + QStringList{faults::kStopBeforeRename});
+        QVERIFY(faults::waitUntilStopped(killed.processId()));
+        QVERIFY(faults::killAndReap(killed));
+        const QStringList left = temporaryFiles();
+        QCOMPARE(left.size(), 1);
+
+        point(1);
+        for (int run = 0; run < 2; ++run) {
+            QProcess larkspin;
+            faults::startLarkspin(larkspin, program_, startDir_, dataHome_, faults);
+            const QString failure = faults::failureOf(larkspin);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QCOMPARE(targetHolds(), 1);
+            QCOMPARE(faults::entriesOf(targetDir_), QStringList({left.first(), kTarget}));
+        }
+        // Once locks work again, the next run clears it.
+        QProcess larkspin;
+        faults::startLarkspin(larkspin, program_, startDir_, dataHome_, shimFaults);
+        QVERIFY(faults::failureOf(larkspin).isEmpty());
+        QCOMPARE(faults::entriesOf(targetDir_), QStringList{kTarget});
+    }
 };
 
 QTEST_GUILESS_MAIN(KilledCopyTest)

@@ -9,7 +9,8 @@ namespace platform {
 // renamed over the target or removed. A run killed part way leaves its temporary file
 // (".<target name>.XXXXXX") behind; a copy that finds no other copy live removes such files, at
 // its start and at its end, and the last copy out removes the lock file (".<target name>.lock")
-// too, so the folder ends holding the target alone. Throws std::system_error.
+// too, so the folder ends holding the target alone. On a file system without locks the copy
+// goes on and removes no leftovers. Throws std::system_error.
 class CopyLock {
 public:
     explicit CopyLock(const std::filesystem::path& target);
@@ -18,7 +19,8 @@ public:
     CopyLock& operator=(const CopyLock&) = delete;
 
 private:
-    // Takes the lock as `operation` asks (flock's); false when it would have to wait for it.
+    // Takes the lock as `operation` asks (flock's); false when it would have to wait for it, or
+    // when the file system has no locks.
     bool take(int operation);
     void removeLeftovers() const;
 
@@ -26,6 +28,7 @@ private:
     std::string prefix_;
     std::filesystem::path lockPath_;
     int fd_ = -1;
+    bool locksWork_ = true;
 };
 
 } // namespace platform

@@ -24,16 +24,25 @@ CopyLock::CopyLock(const fs::path& target)
     : folder_(target.parent_path())
     , prefix_("." + target.filename().string() + ".")
     , lockPath_(folder_ / (prefix_ + "lock")) {
-    // Every live copy holds the lock shared; alone, any temporary file here is a dead run's.
-    if (take(LOCK_EX | LOCK_NB))
-        removeLeftovers();
-    take(LOCK_SH);
+    try {
+        // Every live copy holds the lock shared; alone, any temporary file here is a dead run's.
+        if (take(LOCK_EX | LOCK_NB))
+            removeLeftovers();
+        take(LOCK_SH);
+    } catch (...) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw;
+    }
 }
 
 CopyLock::~CopyLock() {
     try {
         if (take(LOCK_EX | LOCK_NB)) {
             removeLeftovers();
+            ::unlink(lockPath_.c_str());
+        } else if (!locksWork_) {
+            // The lock file guards nothing here; leftovers stay, but it goes.
             ::unlink(lockPath_.c_str());
         }
     } catch (const std::system_error&) {
@@ -50,11 +59,19 @@ bool CopyLock::take(int operation) {
             if (fd_ < 0)
                 throw std::system_error(errno, std::generic_category());
         }
+        if (!locksWork_)
+            return false;
         if (::flock(fd_, operation) != 0) {
             if (errno == EINTR)
                 continue;
             if (errno == EWOULDBLOCK)
                 return false;
+            // A network file system without a lock service: the copy goes on, but without
+            // knowing which copies are live it removes nobody's leftovers.
+            if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) {
+                locksWork_ = false;
+                return false;
+            }
             throw std::system_error(errno, std::generic_category());
         }
         // The last copy out removes the lock file: a lock on a file that is no longer at the
