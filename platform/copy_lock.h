@@ -5,9 +5,13 @@
 
 namespace platform {
 
+// The copy's temporary files are named ".<target name>." and this many letters and digits, as
+// QTemporaryFile names them; the sweep removes files of that form alone.
+inline constexpr int kTemporaryNameLetters = 6;
+
 // Held by a copy over `target` from before it makes its temporary file until that file is gone,
 // renamed over the target or removed. A run killed part way leaves its temporary file
-// (".<target name>.XXXXXX") behind; a copy that finds no other copy live removes such files, at
+// (of the form above) behind; a copy that finds no other copy live removes such files, at
 // its start and at its end, and the last copy out removes the lock file (".<target name>.lock")
 // too, so the folder ends holding the target alone. On a file system without locks the copy
 // goes on and removes no leftovers. Throws std::system_error.

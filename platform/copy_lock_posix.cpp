@@ -15,9 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// QTemporaryFile's "XXXXXX".
-constexpr std::size_t kRandomLetters = 6;
-
 } // namespace
 
 CopyLock::CopyLock(const fs::path& target)
@@ -92,7 +89,8 @@ void CopyLock::removeLeftovers() const {
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         const bool temporary =
-            name.size() == prefix_.size() + kRandomLetters && name.rfind(prefix_, 0) == 0 &&
+            name.size() == prefix_.size() + std::size_t(kTemporaryNameLetters) &&
+            name.rfind(prefix_, 0) == 0 &&
             std::all_of(name.begin() + std::ptrdiff_t(prefix_.size()), name.end(),
                         [](unsigned char c) { return std::isalnum(c) != 0; });
         std::error_code ignored;

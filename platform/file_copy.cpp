@@ -16,8 +16,14 @@ namespace platform {
 namespace {
 
 constexpr qint64 kChunkSize = qint64(1) << 20;
-// Six letters and digits, as in QTemporaryFile's names.
-constexpr quint64 kStagedNames = 36ULL * 36 * 36 * 36 * 36 * 36;
+
+// How many names of kTemporaryNameLetters letters and digits there are.
+constexpr quint64 stagedNames() {
+    quint64 names = 1;
+    for (int letter = 0; letter < kTemporaryNameLetters; ++letter)
+        names *= 36;
+    return names;
+}
 
 std::filesystem::path fsPath(const QString& path) {
 #ifdef _WIN32
@@ -27,13 +33,20 @@ std::filesystem::path fsPath(const QString& path) {
 #endif
 }
 
+Error cannotWrite(const QString& target, const QString& reason) {
+    return Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, reason));
+}
+
+Error cannotWrite(const QString& target, const std::system_error& error) {
+    return cannotWrite(target, QString::fromLocal8Bit(error.code().message().c_str()));
+}
+
 // Cannot be had only when the folder cannot be written, which the copy would find anyway.
 CopyLock lockFor(const QString& target) {
     try {
         return CopyLock(fsPath(QFileInfo(target).absoluteFilePath()));
     } catch (const std::system_error& error) {
-        throw Error(QStringLiteral("Cannot write \"%1\": %2")
-                        .arg(target, QString::fromLocal8Bit(error.code().message().c_str())));
+        throw cannotWrite(target, error);
     }
 }
 
@@ -51,19 +64,21 @@ void copyFileOver(const QString& source, const QString& target) {
     const QFileInfo targetInfo(target);
     // Made before the temporary file and released after it is gone.
     const CopyLock lock = lockFor(target);
-    QTemporaryFile out(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                       QStringLiteral(".XXXXXX"));
+    // Every name the copy's file takes has the form the sweep of killed runs' files looks for.
+    const QString temporary =
+        targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QLatin1Char('.');
+    QTemporaryFile out(temporary + QString(kTemporaryNameLetters, u'X'));
     if (!out.open())
-        throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+        throw cannotWrite(target, out.errorString());
 
-    // The name the finished copy takes before it replaces the target, of the form the leftovers
-    // of killed runs have: made from the process and the clock, because a name of Qt's making
-    // would first seed Qt's random generator, which takes longer than the rest of a small copy.
+    // The name the finished copy takes before it replaces the target: made from the process and
+    // the clock, because a name of Qt's making would first seed Qt's random generator, which
+    // takes longer than the rest of a small copy.
     const quint64 mix = quint64(QCoreApplication::applicationPid()) * 0x9E3779B97F4A7C15ULL ^
                         quint64(std::chrono::steady_clock::now().time_since_epoch().count());
-    const QString staged = targetInfo.absolutePath() + QStringLiteral("/.") +
-                           targetInfo.fileName() + QLatin1Char('.') +
-                           QString::number(mix % kStagedNames, 36).rightJustified(6, u'0');
+    const QString staged =
+        temporary +
+        QString::number(mix % stagedNames(), 36).rightJustified(kTemporaryNameLetters, u'0');
 
     try {
         // Written through the descriptor: QFile reports a write cut short by a full disk with no
@@ -84,11 +99,10 @@ void copyFileOver(const QString& source, const QString& target) {
                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
         flushToDisk(out.handle());
         if (!out.rename(staged))
-            throw Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, out.errorString()));
+            throw cannotWrite(target, out.errorString());
         replaceAtomically(fsPath(staged), fsPath(target));
     } catch (const std::system_error& error) {
-        throw Error(QStringLiteral("Cannot write \"%1\": %2")
-                        .arg(target, QString::fromLocal8Bit(error.code().message().c_str())));
+        throw cannotWrite(target, error);
     }
     out.setAutoRemove(false);
 }
