@@ -29,6 +29,11 @@ fi
 pids=
 trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
 
+# swaybg_gone PID: no swaybg runs as PID.
+swaybg_gone() {
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" != swaybg ]
+}
+
 # start_sway NAME CONFIG: a headless sway with its own runtime folder; sets WAYLAND_DISPLAY,
 # SWAYSOCK and sway_pid.
 start_sway() {
@@ -94,12 +99,7 @@ while IFS='|' read -r name desktop config; do
             [ "$(cat "/proc/$pid/comm")" = swaybg ] || fail "$name: $record names no swaybg"
             for old in $started; do
                 # The swaybg started before is stopped (and reaped by init) once replaced.
-                tries=100
-                while [ "$(cat "/proc/$old/comm" 2>/dev/null)" = swaybg ]; do
-                    tries=$((tries - 1))
-                    [ "$tries" -gt 0 ] || fail "$name: the earlier swaybg $old still runs"
-                    sleep 0.05
-                done
+                wait_for 5 swaybg_gone "$old" || fail "$name: the earlier swaybg $old still runs"
             done
             started=$pid
         else

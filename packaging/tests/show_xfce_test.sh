@@ -42,28 +42,26 @@ start_xvfb "$work"
 pids="$pids $xvfb_pid"
 openbox >"$work/openbox.log" 2>&1 &
 pids="$pids $!"
-tries=200
-until xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "openbox did not start: $(cat "$work/openbox.log")"
-    sleep 0.05
-done
+openbox_ready() {
+    xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'
+}
+wait_for 10 openbox_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
 pids="$pids $!"
 image_properties() {
     xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :
 }
 
+# xfdesktop is ready once its desktop window covers the screen.
+xfdesktop_ready() {
+    xwininfo -root -tree | grep -q '("xfdesktop" "Xfdesktop")  320x240+0+0'
+}
+
 start_xfdesktop() {
     xfdesktop >"$work/xfdesktop.log" 2>&1 &
     pids="$pids $!"
-    # xfdesktop is ready once its desktop window covers the screen.
-    tries=200
-    until xwininfo -root -tree | grep -q '("xfdesktop" "Xfdesktop")  320x240+0+0'; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "xfdesktop made no desktop window: $(cat "$work/xfdesktop.log")"
-        sleep 0.05
-    done
+    wait_for 10 xfdesktop_ready ||
+        fail "xfdesktop made no desktop window: $(cat "$work/xfdesktop.log")"
 }
 
 # The X server's one monitor, with openbox's four workspaces.
@@ -72,6 +70,10 @@ expected_properties='/backdrop/screen0/monitorscreen/workspace0/last-image
 /backdrop/screen0/monitorscreen/workspace2/last-image
 /backdrop/screen0/monitorscreen/workspace3/last-image'
 
+properties_written() {
+    [ "$(image_properties)" = "$expected_properties" ]
+}
+
 shot_root() {
     import -window root "$work/shot.png"
 }
@@ -79,12 +81,7 @@ shot_root() {
 case $case in
 xfdesktop-running)
     start_xfdesktop
-    tries=200
-    until [ "$(image_properties)" = "$expected_properties" ]; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "xfdesktop wrote $(image_properties)"
-        sleep 0.05
-    done
+    wait_for 10 properties_written || fail "xfdesktop wrote $(image_properties)"
     ;;
 no-properties-yet) ;;
 nothing-set)
