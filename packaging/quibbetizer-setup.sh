@@ -93,14 +93,5 @@ if [ -x "$here/quibbetizer-show" ]; then
     printf 'ExecStartPost=-"%s/quibbetizer-show"\n' "$unit_string" >>"$units/larkspin.service"
 fi
 
-cat >"$units/larkspin.timer" <<EOF
-[Unit]
-Description=Run Larkspin! shortly after login and every hour
-
-[Timer]
-OnStartupSec=1min
-OnUnitActiveSec=1h
-
-[Install]
-WantedBy=timers.target
-EOF
+# The timer names no folder: it is the one the package installs.
+cp "$here/share/quibbetizer/larkspin.timer" "$units/larkspin.timer"

@@ -22,7 +22,8 @@ libexec/make_picture_database
 quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
-share/man/man1/quibbetizer-show.1"
+share/man/man1/quibbetizer-show.1
+share/quibbetizer/larkspin.timer"
 if [ "$has_quibbet" = 1 ]; then
     expected="Quibbet!
 $expected"

@@ -6,10 +6,11 @@
 #   quoted: both quotes and a backslash; systemd cannot start a program there, so only the
 #   desktop entry is written, and setup says why.
 # Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR SHOW_SCRIPT
+#        TIMER
 # Leaves both folders under WORK_DIR/odd for the validation tests.
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5
+setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 timer=$6
 
 fresh_dir "$work/odd"
 case $work in
@@ -20,8 +21,9 @@ base="$work/odd"
 # make_folder PATH: a folder as the install leaves it, with Larkspin! standing in for Quibbet!,
 # which only has to be there.
 make_folder() {
-    mkdir -p "$1/libexec"
+    mkdir -p "$1/libexec" "$1/share/quibbetizer"
     cp "$setup" "$1/quibbetizer-setup"
+    cp "$timer" "$1/share/quibbetizer/larkspin.timer"
     cp "$make_database" "$1/libexec/make_picture_database"
     cp "$larkspin" "$1/Larkspin!"
     cp "$larkspin" "$1/Quibbet!"
