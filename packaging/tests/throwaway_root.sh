@@ -1,0 +1,63 @@
+#!/bin/sh
+# Runs a command as root in a throwaway copy of this machine: a private mount and PID namespace
+# whose / is an overlay of the host's / with its upper layer on a tmpfs, entered with chroot.
+# apt, dpkg, useradd and whatever the command starts act on the copy; when the command ends,
+# every process it left is killed with the namespace and the copy is dropped, so the host is as
+# it was. /dev and /sys are the host's (a user manager needs the cgroup trees: whoever makes a
+# cgroup removes it); /proc, /tmp and /run are fresh.
+#
+# Usage: throwaway_root.sh [--keep DIR]... COMMAND [ARG...]
+#   --keep DIR  DIR (absolute, existing) is the host's own inside, so what the command writes
+#               there stays: logs, screenshots, the test's work folder.
+# Exit status: the command's; 77 when this machine cannot make the copy (not root, no unshare,
+# no overlay), for CTest to count as skipped.
+set -eu
+
+keep=
+while [ $# -gt 0 ]; do
+    case $1 in
+    --keep)
+        [ -d "$2" ] || { echo "throwaway_root: --keep $2: no such folder" >&2; exit 2; }
+        case $2 in /*) ;; *) echo "throwaway_root: --keep $2: not absolute" >&2; exit 2 ;; esac
+        keep="$keep $2"
+        shift 2
+        ;;
+    --) shift; break ;;
+    *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: throwaway_root.sh [--keep DIR]... COMMAND [ARG...]" >&2; exit 2; }
+[ "$(id -u)" = 0 ] || { echo "SKIP: a throwaway root needs root"; exit 77; }
+command -v unshare >/dev/null || { echo "SKIP: unshare is not installed"; exit 77; }
+grep -qw overlay /proc/filesystems 2>/dev/null || modprobe overlay 2>/dev/null ||
+    { echo "SKIP: this kernel has no overlay file system"; exit 77; }
+
+base=$(mktemp -d /tmp/quibbetizer-root-XXXXXX)
+trap 'rm -rf "$base"' EXIT
+trap 'exit 1' INT TERM
+mkdir "$base/layer" "$base/root"
+
+# Inside the new namespaces: build the copy, then replace this shell with the command, chrooted.
+# shellcheck disable=SC2016 # expanded by the inner shell
+unshare --mount --pid --fork --kill-child sh -eu -c '
+    base=$1 keep=$2
+    shift 2
+    mount --make-rprivate /
+    mount -t tmpfs -o mode=0755 throwaway "$base/layer"
+    mkdir "$base/layer/upper" "$base/layer/work"
+    mount -t overlay throwaway \
+        -o "lowerdir=/,upperdir=$base/layer/upper,workdir=$base/layer/work" "$base/root"
+    root=$base/root
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount --rbind /sys "$root/sys"
+    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+    mount -t tmpfs -o mode=0755 run "$root/run"
+    mkdir -p "$root/run/lock" "$root/run/user"
+    for dir in $keep; do
+        mkdir -p "$root$dir"
+        mount --bind "$dir" "$root$dir"
+    done
+    cwd=$(pwd)
+    exec chroot "$root" sh -c "cd \"\$1\" 2>/dev/null || cd /; shift; exec \"\$@\"" sh "$cwd" "$@"
+' sh "$base" "$keep" "$@"
