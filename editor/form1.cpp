@@ -146,8 +146,6 @@ void Form1::buildMenu() {
 }
 
 void Form1::Form_Load() {
-    EntryCount = 0;
-    HasEntries = false;
     Command2->setEnabled(false);
     Command1->setEnabled(false);
 }
@@ -190,11 +188,11 @@ void Form1::Command1_Click() {
     const QString fileName = File1->fileName();
     const QString candidate = candidatePath(Dir1->path(), fileName);
     bool ok = true;
-    if (EntryCount > 0) {
+    if (EntryCount() > 0) {
         // The walk selects every entry it compares and stops at a duplicate: one scan and one
         // selection where the walk would stop leave the same end state.
         const int duplicate = findEntry(*List1, candidate);
-        selectEntry(duplicate >= 0 ? duplicate : EntryCount - 1);
+        selectEntry(duplicate >= 0 ? duplicate : EntryCount() - 1);
         if (duplicate >= 0) {
             messageBox_.show(QStringLiteral("Picture Already In The List"),
                              QStringLiteral("No Add.."), kWarning);
@@ -206,14 +204,12 @@ void Form1::Command1_Click() {
                          QStringLiteral("Sorry..."), kWarning);
         ok = false;
     }
-    if (ok && EntryCount >= picture_table::kMaxEntries) {
+    if (ok && EntryCount() >= picture_table::kMaxEntries) {
         messageBox_.show(QStringLiteral("The List Is Full"), QStringLiteral("No Add.."), kWarning);
         ok = false;
     }
     if (ok) {
         List1->addItem(candidate);
-        ++EntryCount;
-        HasEntries = true;
     }
     Command1->setEnabled(false);
 }
@@ -222,9 +218,6 @@ void Form1::Command2_Click() {
     const int position = highlightedEntry();
     if (position >= 0) {
         delete List1->takeItem(position);
-        --EntryCount;
-        if (EntryCount == 0)
-            HasEntries = false;
         List1->setCurrentRow(-1);
     }
     Command2->setEnabled(false);
@@ -235,14 +228,14 @@ void Form1::Save_Click() {
         picture_table::PictureTable table = picture_table::PictureTable::open();
         int answer = messageBox_.show(QStringLiteral("Are You Positive You Want To Save?"),
                                       QStringLiteral("Saving?"), kYesNoQuestion);
-        if (!HasEntries)
+        if (!HasEntries())
             answer = messageBox_.show(QStringLiteral("List Is Empty, No Save"),
                                       QStringLiteral("Empty List"), kWarning);
-        if (answer != platform::id::Yes || !HasEntries)
+        if (answer != platform::id::Yes || !HasEntries())
             return;
         table.replaceAll(entries(*List1));
         // Writing selects each entry in turn, so the selection ends on the last.
-        selectEntry(EntryCount - 1);
+        selectEntry(EntryCount() - 1);
     } catch (const picture_table::Error& error) {
         platform::reportError(messageBox_, kProgram, error.description());
     }
@@ -278,6 +271,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::confirmQuit() {
     return messageBox_.show(QStringLiteral("Are You Sure You Want To Quit?"),
                             QStringLiteral("Quiting?"), kOkCancelQuestion) == platform::id::Ok;
+}
+
+std::int16_t Form1::EntryCount() const {
+    return std::int16_t(List1->count());
 }
 
 void Form1::selectEntry(int position) {
