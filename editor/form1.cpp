@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <iterator>
 
 namespace editor {
 namespace {
@@ -114,6 +115,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
+    // Left to right, as a user's work goes.
+    QWidget* const order[] = {Drive1, Dir1, File1, Command1, Command2, List1};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     // The three lists start at the current directory, or what is left of it.
     const QString current = startFolder();
     for (const platform::Drive& drive : drives)
@@ -139,6 +145,7 @@ void Form1::buildMenu() {
     divider->setObjectName(QStringLiteral("FileDivider"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit"));
+    exit->setShortcuts(QKeySequence::Quit);
 
     connect(about, &QAction::triggered, this, &Form1::About_Click);
     connect(save, &QAction::triggered, this, &Form1::Save_Click);
@@ -211,7 +218,8 @@ void Form1::Command1_Click() {
     if (ok) {
         List1->addItem(candidate);
     }
-    Command1->setEnabled(false);
+    // The next file is picked where the last one was.
+    disableHandingFocusTo(Command1, File1);
 }
 
 void Form1::Command2_Click() {
@@ -220,7 +228,7 @@ void Form1::Command2_Click() {
         delete List1->takeItem(position);
         List1->setCurrentRow(-1);
     }
-    Command2->setEnabled(false);
+    disableHandingFocusTo(Command2, List1);
 }
 
 void Form1::Save_Click() {
@@ -275,6 +283,14 @@ bool Form1::confirmQuit() {
 
 std::int16_t Form1::EntryCount() const {
     return std::int16_t(List1->count());
+}
+
+void Form1::disableHandingFocusTo(QWidget* control, QWidget* next) {
+    // Left to itself, Qt would hand the focus on to the next control that is enabled, where the
+    // next Space would do what nobody asked for.
+    if (focusWidget() == control)
+        next->setFocus(Qt::OtherFocusReason);
+    control->setEnabled(false);
 }
 
 void Form1::selectEntry(int position) {

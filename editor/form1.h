@@ -61,6 +61,8 @@ private:
     void Form_Load();
     void showError(const char* description);
     bool confirmQuit();
+    // Disables `control`; when it holds the focus, the focus goes to `next` first.
+    void disableHandingFocusTo(QWidget* control, QWidget* next);
     void selectEntry(int position);
     // The position of the entry the user sees highlighted, or -1 when none is.
     int highlightedEntry() const;

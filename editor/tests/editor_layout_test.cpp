@@ -131,7 +131,8 @@ void LayoutTest::menu() {
     // A separator is a line and nothing else.
     QCOMPARE(items.at(2)->text(), QString());
     QCOMPARE(items.at(3)->text(), QStringLiteral("E&xit"));
-    QVERIFY(items.at(3)->shortcut().isEmpty());
+    // Whatever the desktop's Quit keys are, and nothing else.
+    QCOMPARE(items.at(3)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
 }
 
 void LayoutTest::stateAtLoad() {
