@@ -96,6 +96,23 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     List1 = new QListWidget(area);
     place(List1, "List1", 5280, 120, 3615, 1785);
     List1->setUniformItemSizes(true);
+
+    // What a screen reader says of each control; the captions stay as they are.
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    // Where Qt names a drop-down list by its value (Linux), a screen reader takes the list's name
+    // from a label pointing at it: one out of sight, since the window has no place for it.
+    auto* driveName = new QLabel(Drive1->accessibleName(), area);
+    driveName->setBuddy(Drive1);
+    driveName->hide();
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    Dir1->setAccessibleDescription(QStringLiteral("Press Enter to open the selected folder"));
+    File1->setAccessibleName(QStringLiteral("Bitmaps in the folder"));
+    Command1->setAccessibleName(QStringLiteral("Add"));
+    Command1->setAccessibleDescription(QStringLiteral("Add the selected bitmap to the list"));
+    Command2->setAccessibleName(QStringLiteral("Remove"));
+    Command2->setAccessibleDescription(QStringLiteral("Remove the selected entry from the list"));
+    List1->setAccessibleName(QStringLiteral("Pictures to show"));
+    List1->setAccessibleDescription(QStringLiteral("Save stores these pictures in this order"));
     // Hovering over a file or an entry shows the picture it names.
     new PicturePreview(File1, [this](const QModelIndex& index) {
         return candidatePath(File1->path(), index.data().toString());
