@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "classic_font.h"
 #include "directory_list.h"
 #include "error_report.h"
 #include "file_list.h"
@@ -51,6 +52,9 @@ Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
     setAutoFillBackground(true);
+    // The twips were drawn for the classic small sans; a desktop's larger font would not fit
+    // them. Screen scaling is what makes the whole window larger.
+    setFont(platform::msSansSerif(8));
 
     buildControls(drives);
     buildMenu();
@@ -153,6 +157,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
 void Form1::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
+    // A menu is a window of its own and does not take its parent's font.
+    file->setFont(font());
     QAction* about = file->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About"));
     QAction* save = file->addAction(QStringLiteral("&Save"));
