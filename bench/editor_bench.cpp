@@ -14,14 +14,10 @@ EditorWindow::EditorWindow(platform::MessageBox& messageBox)
 
 void EditorWindow::fill(const QStringList& texts) {
     List1->addItems(texts);
-    EntryCount = std::int16_t(List1->count());
-    HasEntries = EntryCount > 0;
 }
 
 void EditorWindow::dropLast() {
     delete List1->takeItem(List1->count() - 1);
-    EntryCount = std::int16_t(List1->count());
-    HasEntries = EntryCount > 0;
 }
 
 int EditorWindow::count() const {

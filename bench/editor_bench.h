@@ -22,7 +22,7 @@ public:
     // Takes the last entry off again, as a removal would.
     void dropLast();
     int count() const;
-    std::int16_t entryCount() const { return EntryCount; }
+    std::int16_t entryCount() const { return EntryCount(); }
 };
 
 // `count` distinct entries shaped like the paths a user collects.

@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "classic_font.h"
 #include "directory_list.h"
 #include "error_report.h"
 #include "file_list.h"
@@ -22,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <exception>
+#include <iterator>
 
 namespace editor {
 namespace {
@@ -50,6 +52,9 @@ Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive
     background.setColor(QPalette::Window, kLightGrey);
     setPalette(background);
     setAutoFillBackground(true);
+    // The twips were drawn for the classic small sans; a desktop's larger font would not fit
+    // them. Screen scaling is what makes the whole window larger.
+    setFont(platform::msSansSerif(8));
 
     buildControls(drives);
     buildMenu();
@@ -95,6 +100,23 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     List1 = new QListWidget(area);
     place(List1, "List1", 5280, 120, 3615, 1785);
     List1->setUniformItemSizes(true);
+
+    // What a screen reader says of each control; the captions stay as they are.
+    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    // Where Qt names a drop-down list by its value (Linux), a screen reader takes the list's name
+    // from a label pointing at it: one out of sight, since the window has no place for it.
+    auto* driveName = new QLabel(Drive1->accessibleName(), area);
+    driveName->setBuddy(Drive1);
+    driveName->hide();
+    Dir1->setAccessibleName(QStringLiteral("Folders"));
+    Dir1->setAccessibleDescription(QStringLiteral("Press Enter to open the selected folder"));
+    File1->setAccessibleName(QStringLiteral("Bitmaps in the folder"));
+    Command1->setAccessibleName(QStringLiteral("Add"));
+    Command1->setAccessibleDescription(QStringLiteral("Add the selected bitmap to the list"));
+    Command2->setAccessibleName(QStringLiteral("Remove"));
+    Command2->setAccessibleDescription(QStringLiteral("Remove the selected entry from the list"));
+    List1->setAccessibleName(QStringLiteral("Pictures to show"));
+    List1->setAccessibleDescription(QStringLiteral("Save stores these pictures in this order"));
     // Hovering over a file or an entry shows the picture it names.
     new PicturePreview(File1, [this](const QModelIndex& index) {
         return candidatePath(File1->path(), index.data().toString());
@@ -114,6 +136,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
+    // Left to right, as a user's work goes.
+    QWidget* const order[] = {Drive1, Dir1, File1, Command1, Command2, List1};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     // The three lists start at the current directory, or what is left of it.
     const QString current = startFolder();
     for (const platform::Drive& drive : drives)
@@ -130,6 +157,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
 void Form1::buildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
+    // A menu is a window of its own and does not take its parent's font.
+    file->setFont(font());
     QAction* about = file->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About"));
     QAction* save = file->addAction(QStringLiteral("&Save"));
@@ -139,6 +168,7 @@ void Form1::buildMenu() {
     divider->setObjectName(QStringLiteral("FileDivider"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"));
     exit->setObjectName(QStringLiteral("Exit"));
+    exit->setShortcuts(QKeySequence::Quit);
 
     connect(about, &QAction::triggered, this, &Form1::About_Click);
     connect(save, &QAction::triggered, this, &Form1::Save_Click);
@@ -146,8 +176,6 @@ void Form1::buildMenu() {
 }
 
 void Form1::Form_Load() {
-    EntryCount = 0;
-    HasEntries = false;
     Command2->setEnabled(false);
     Command1->setEnabled(false);
 }
@@ -190,11 +218,11 @@ void Form1::Command1_Click() {
     const QString fileName = File1->fileName();
     const QString candidate = candidatePath(Dir1->path(), fileName);
     bool ok = true;
-    if (EntryCount > 0) {
+    if (EntryCount() > 0) {
         // The walk selects every entry it compares and stops at a duplicate: one scan and one
         // selection where the walk would stop leave the same end state.
         const int duplicate = findEntry(*List1, candidate);
-        selectEntry(duplicate >= 0 ? duplicate : EntryCount - 1);
+        selectEntry(duplicate >= 0 ? duplicate : EntryCount() - 1);
         if (duplicate >= 0) {
             messageBox_.show(QStringLiteral("Picture Already In The List"),
                              QStringLiteral("No Add.."), kWarning);
@@ -206,28 +234,24 @@ void Form1::Command1_Click() {
                          QStringLiteral("Sorry..."), kWarning);
         ok = false;
     }
-    if (ok && EntryCount >= picture_table::kMaxEntries) {
+    if (ok && EntryCount() >= picture_table::kMaxEntries) {
         messageBox_.show(QStringLiteral("The List Is Full"), QStringLiteral("No Add.."), kWarning);
         ok = false;
     }
     if (ok) {
         List1->addItem(candidate);
-        ++EntryCount;
-        HasEntries = true;
     }
-    Command1->setEnabled(false);
+    // The next file is picked where the last one was.
+    disableHandingFocusTo(Command1, File1);
 }
 
 void Form1::Command2_Click() {
     const int position = highlightedEntry();
     if (position >= 0) {
         delete List1->takeItem(position);
-        --EntryCount;
-        if (EntryCount == 0)
-            HasEntries = false;
         List1->setCurrentRow(-1);
     }
-    Command2->setEnabled(false);
+    disableHandingFocusTo(Command2, List1);
 }
 
 void Form1::Save_Click() {
@@ -235,14 +259,14 @@ void Form1::Save_Click() {
         picture_table::PictureTable table = picture_table::PictureTable::open();
         int answer = messageBox_.show(QStringLiteral("Are You Positive You Want To Save?"),
                                       QStringLiteral("Saving?"), kYesNoQuestion);
-        if (!HasEntries)
+        if (!HasEntries())
             answer = messageBox_.show(QStringLiteral("List Is Empty, No Save"),
                                       QStringLiteral("Empty List"), kWarning);
-        if (answer != platform::id::Yes || !HasEntries)
+        if (answer != platform::id::Yes || !HasEntries())
             return;
         table.replaceAll(entries(*List1));
         // Writing selects each entry in turn, so the selection ends on the last.
-        selectEntry(EntryCount - 1);
+        selectEntry(EntryCount() - 1);
     } catch (const picture_table::Error& error) {
         platform::reportError(messageBox_, kProgram, error.description());
     }
@@ -278,6 +302,18 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::confirmQuit() {
     return messageBox_.show(QStringLiteral("Are You Sure You Want To Quit?"),
                             QStringLiteral("Quiting?"), kOkCancelQuestion) == platform::id::Ok;
+}
+
+std::int16_t Form1::EntryCount() const {
+    return std::int16_t(List1->count());
+}
+
+void Form1::disableHandingFocusTo(QWidget* control, QWidget* next) {
+    // Left to itself, Qt would hand the focus on to the next control that is enabled, where the
+    // next Space would do what nobody asked for.
+    if (focusWidget() == control)
+        next->setFocus(Qt::OtherFocusReason);
+    control->setEnabled(false);
 }
 
 void Form1::selectEntry(int position) {

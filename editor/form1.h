@@ -37,9 +37,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 
-    // The window's state. EntryCount always equals List1's count; HasEntries is EntryCount > 0.
-    std::int16_t EntryCount = 0;
-    bool HasEntries = false;
+    // The window's state, read from the list itself so that it cannot drift from it. Add keeps
+    // the list within 16 bits.
+    std::int16_t EntryCount() const;
+    bool HasEntries() const { return EntryCount() > 0; }
     QListWidget* List1;
 
 private slots:
@@ -60,6 +61,8 @@ private:
     void Form_Load();
     void showError(const char* description);
     bool confirmQuit();
+    // Disables `control`; when it holds the focus, the focus goes to `next` first.
+    void disableHandingFocusTo(QWidget* control, QWidget* next);
     void selectEntry(int position);
     // The position of the entry the user sees highlighted, or -1 when none is.
     int highlightedEntry() const;

@@ -5,8 +5,10 @@
 #include <QAbstractItemView>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFutureWatcher>
 #include <QHelpEvent>
+#include <QStyle>
 #include <QToolTip>
 #include <QtConcurrent>
 
@@ -25,6 +27,10 @@ PicturePreview::PicturePreview(QAbstractItemView* view,
     , pathOf_(std::move(pathOf))
     , tips_(kKeptThumbnails) {
     viewport_->installEventFilter(this);
+    view_->installEventFilter(this);
+    keyboardPause_.setSingleShot(true);
+    keyboardPause_.setInterval(view_->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    connect(&keyboardPause_, &QTimer::timeout, this, &PicturePreview::showForCurrent);
 }
 
 QString PicturePreview::loadingText() {
@@ -44,6 +50,20 @@ bool PicturePreview::eventFilter(QObject* watched, QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         showFor(view_->indexAt(help->pos()), help->globalPos());
         return true;
+    }
+    if (watched == view_) {
+        // Keys move the current line; the focus arriving by the keyboard shows where it is. A
+        // click is left to the mouse's own tooltip.
+        const bool byKeyboard =
+            event->type() == QEvent::KeyPress ||
+            (event->type() == QEvent::FocusIn &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason);
+        if (byKeyboard)
+            keyboardPause_.start();
+        else if (event->type() == QEvent::FocusOut)
+            keyboardPause_.stop();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -71,6 +91,16 @@ void PicturePreview::showFor(const QModelIndex& index, const QPoint& globalPos) 
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(makeThumbnail, path));
+}
+
+void PicturePreview::showForCurrent() {
+    const QModelIndex current = view_->currentIndex();
+    if (!view_->hasFocus() || !current.isValid())
+        return;
+    // Beside the line, as for a mouse resting on its start.
+    const QRect line = view_->visualRect(current);
+    showFor(current,
+            viewport_->mapToGlobal(QPoint(line.left() + line.height(), line.center().y())));
 }
 
 void PicturePreview::thumbnailReady(const QString& key, const QString& path,

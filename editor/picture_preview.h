@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QTimer>
 
 #include <functional>
 
@@ -14,7 +15,8 @@ namespace editor {
 struct Thumbnail;
 
 // Shows, as the tooltip of a list's line, a thumbnail of the bitmap it names and its size.
-// Thumbnails are made off the GUI thread and kept, so hovering never holds up the window.
+// Thumbnails are made off the GUI thread and kept, so hovering never holds up the window. From
+// the keyboard, the current line shows its thumbnail after the same pause as a resting mouse.
 class PicturePreview : public QObject {
     Q_OBJECT
 
@@ -34,6 +36,7 @@ protected:
 
 private:
     void showFor(const QModelIndex& index, const QPoint& globalPos);
+    void showForCurrent();
     void thumbnailReady(const QString& key, const QString& path, const Thumbnail& thumbnail);
     static QString cacheKey(const QString& path);
 
@@ -44,6 +47,7 @@ private:
     QPersistentModelIndex hovered_;
     QPoint hoveredAt_;
     QString making_;
+    QTimer keyboardPause_;
 };
 
 } // namespace editor

@@ -10,6 +10,8 @@ packages=(
     libsqlite3-dev sqlite3
     # the real X server tests and screenshots
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
+    # the editor as a screen reader sees it (AT-SPI), and under the desktop's GTK font
+    at-spi2-core python3-pyatspi qt6-gtk-platformtheme
     # the Windows resources and the Windows branch of the platform layer
     binutils-mingw-w64-i686 g++-mingw-w64-i686
     # checking the desktop entry, the metainfo, the man pages and the systemd units

@@ -347,8 +347,8 @@ void AddRemoveTest::focusEnablesNoRemove() {
     Editing e;
     QVERIFY(e.active);
     QVERIFY(e.form->add(e.pics(), "a.bmp"));
-    // The add button gave the focus away as it disabled itself, and the list took it.
-    QCOMPARE(QApplication::focusWidget(), e.form->list1());
+    // The add button gave the focus back to the files as it disabled itself.
+    QCOMPARE(QApplication::focusWidget(), e.form->file1());
     QVERIFY(!e.form->command2()->isEnabled());
     QCOMPARE(e.form->selectedRow(), -1);
     // A button that is off does nothing when pressed.

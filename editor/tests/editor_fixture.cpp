@@ -44,8 +44,6 @@ bool WorkFolder::makeDatabase() const {
 
 void EditorWindow::fill(const QStringList& texts) {
     List1->addItems(texts);
-    EntryCount = std::int16_t(List1->count());
-    HasEntries = EntryCount > 0;
 }
 
 QStringList EditorWindow::texts() const {

@@ -49,8 +49,8 @@ class EditorWindow : public editor::Form1 {
 public:
     using Form1::Form1;
 
-    std::int16_t entryCount() const { return EntryCount; }
-    bool hasEntries() const { return HasEntries; }
+    std::int16_t entryCount() const { return EntryCount(); }
+    bool hasEntries() const { return HasEntries(); }
     // Puts `texts` in the list as if each had been added.
     void fill(const QStringList& texts);
     QStringList texts() const;

@@ -2,6 +2,7 @@
 #include "scripted_message_box.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -26,6 +28,14 @@ struct Window {
     }
 };
 
+// The name a screen reader gives a control: its label's, where one points at it (Qt names a
+// drop-down list by its value on some platforms), else its own.
+QString spokenName(QAccessibleInterface* accessible) {
+    const auto labels = accessible->relations(QAccessible::Label);
+    return labels.isEmpty() ? accessible->text(QAccessible::Name)
+                            : labels.first().first->text(QAccessible::Name);
+}
+
 } // namespace
 
 class LayoutTest : public QObject {
@@ -37,6 +47,9 @@ private slots:
     void controls();
     void captions();
     void menu();
+    void accessibleNames_data();
+    void accessibleNames();
+    void everyStopHasAName();
     void stateAtLoad();
 };
 
@@ -131,7 +144,64 @@ void LayoutTest::menu() {
     // A separator is a line and nothing else.
     QCOMPARE(items.at(2)->text(), QString());
     QCOMPARE(items.at(3)->text(), QStringLiteral("E&xit"));
-    QVERIFY(items.at(3)->shortcut().isEmpty());
+    // Whatever the desktop's Quit keys are, and nothing else.
+    QCOMPARE(items.at(3)->shortcuts(), QKeySequence::keyBindings(QKeySequence::Quit));
+}
+
+void LayoutTest::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("Drive1") << "Drive1"
+                            << "Drive"
+                            << "";
+    QTest::newRow("Dir1") << "Dir1"
+                          << "Folders"
+                          << "Press Enter to open the selected folder";
+    QTest::newRow("File1") << "File1"
+                           << "Bitmaps in the folder"
+                           << "";
+    QTest::newRow("Command1") << "Command1"
+                              << "Add"
+                              << "Add the selected bitmap to the list";
+    QTest::newRow("Command2") << "Command2"
+                              << "Remove"
+                              << "Remove the selected entry from the list";
+    QTest::newRow("List1") << "List1"
+                           << "Pictures to show"
+                           << "Save stores these pictures in this order";
+}
+
+void LayoutTest::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    Window w;
+    QWidget* widget = w.form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(spokenName(accessible), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+// Every control the keyboard stops on, and every menu entry, is named in words, not in arrows.
+void LayoutTest::everyStopHasAName() {
+    Window w;
+    const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
+    QStringList unnamed;
+    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() == Qt::NoFocus || widget->isWindow())
+            continue;
+        const QString name = spokenName(QAccessible::queryAccessibleInterface(widget));
+        if (!name.contains(letters))
+            unnamed << QStringLiteral("%1 \"%2\"").arg(widget->objectName(), name);
+    }
+    for (QAction* action : w.form->findChildren<QAction*>()) {
+        if (!action->isSeparator() && !action->text().remove(QLatin1Char('&')).contains(letters))
+            unnamed << action->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
 }
 
 void LayoutTest::stateAtLoad() {

@@ -79,6 +79,7 @@ private slots:
     void selectionEndsOnLastEntry();
     void tableWithMoreRowsThanList();
     void saveTwice();
+    void stateIsTheListItself();
     void ctrlSSaves();
     void savesBesideTheEditorWherever();
     void unusableDatabaseBeforeQuestion_data();
@@ -152,6 +153,26 @@ void SaveTest::saveTwice() {
     QCOMPARE(describe(s.box.shown), (QStringList{kQuestion, kQuestion}));
     QCOMPARE(tableRows(), first);
     QCOMPARE(first, s.rowsOf({"a.bmp", "b.bmp", "c.bmp"}));
+}
+
+// Whatever puts entries into the list or takes them out, the count and Save follow the list.
+void SaveTest::stateIsTheListItself() {
+    Saving s;
+    QListWidget* list = s.form->list1();
+    list->addItems({"/p/one.bmp", "/p/two.bmp"});
+    QCOMPARE(s.form->entryCount(), std::int16_t(2));
+    QVERIFY(s.form->hasEntries());
+    s.box.answer({platform::id::Yes});
+    s.form->trigger("Save");
+    QCOMPARE(tableRows(), (Rows{{"/p/one.bmp", 0}, {"/p/two.bmp", 1}}));
+
+    list->clear();
+    QCOMPARE(s.form->entryCount(), std::int16_t(0));
+    QVERIFY(!s.form->hasEntries());
+    s.box.answer({platform::id::Yes, platform::id::Ok});
+    s.form->trigger("Save");
+    QCOMPARE(describe(s.box.shown).mid(1), (QStringList{kQuestion, kEmpty}));
+    QCOMPARE(tableRows(), (Rows{{"/p/one.bmp", 0}, {"/p/two.bmp", 1}}));
 }
 
 void SaveTest::ctrlSSaves() {

@@ -2,7 +2,8 @@
 # The two real programs on a private X server with a window manager: in a fresh folder holding a
 # database and two bitmaps, Quibbet! is driven with the mouse and the keyboard as a user would:
 # adds, removes, saves (Ctrl+S, Yes) and quits (File, Exit, OK); after each save the table must
-# hold what the list shows. Larkspin!, started there, must copy the bitmap left in the list to
+# hold what the list shows. Then the same by the keyboard alone: a drive, a folder, two files
+# added, one removed, Ctrl+S and the Quit keys. Larkspin!, started there, must copy the bitmap left in the list to
 # Quib.bmp byte for byte. Every window's outer top-left, its frame included, must stand at its
 # place in twips.
 #
@@ -157,7 +158,8 @@ check_place() {
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 pids+=($!)
 wait_for 30 test -s "$tmp/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$tmp/display")"
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
 unset QT_QPA_PLATFORM
 # Under AddressSanitizer the X platform plugin brings in two libraries that it flags: libxkbcommon-x11
 # hands strndup a bounded, unterminated buffer, which strict string checks take for an overflow,
@@ -225,7 +227,7 @@ save_expecting() {
 sleep 1 # File1 reads the folder between events
 # File1 lists SUNSET.BMP, then TIDES.BMP; notes.txt is not listed.
 click 2400 480 9 # File1's first line
-click 4447 727   # Command1, "======>": it hands its focus on to List1 as it turns off
+click 4447 727   # Command1, "======>": it hands its focus back to File1 as it turns off
 click 4447 1327  # Command2, "<======": nothing is highlighted, so nothing goes
 save_expecting "$work/SUNSET.BMP|0" "the entry nobody highlighted stays"
 shoot "$form1" editor.png
@@ -314,4 +316,36 @@ await "$updater" 30
 cmp -s "$tmp/data/Quibbetizer/Quib.bmp" "$work/TIDES.BMP" ||
     fail "Quib.bmp is not a copy of TIDES.BMP"
 echo "Quib.bmp is a copy of $work/TIDES.BMP"
+
+# --- the editor by the keyboard alone --------------------------------------------------------
+# The focus starts on Drive1 and moves along Drive1, Dir1, File1, Command1, Command2, List1.
+mkdir "$work/Album"
+write_bitmap "$work/Album/DUNES.BMP" '\x40\xa0\xd0' '\x30\x90\xc0' # sand
+(cd "$work" && exec "$quibbet") >"$tmp/quibbet-keys.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
+[ -n "$form1" ] || fail "the editor window did not appear for the keyboard"
+sleep 1
+keys "$form1" alt+Down # Drive1's list of drives
+keys "$form1" Return   # the drive the lists stand on
+keys "$form1" Tab End Return # Dir1: its last line, the one subfolder, opened
+sleep 1
+keys "$form1" Tab space Tab space # File1: DUNES.BMP picked, then added
+# The focus is back on File1: a second Space there picks again and removes nothing.
+keys "$form1" space
+keys "$form1" shift+Tab End Up Return # Dir1: the pictures' folder, above the one open
+sleep 1
+keys "$form1" Tab Down Tab space # File1: the second line, TIDES.BMP, added
+keys "$form1" space
+keys "$form1" Tab Tab Down # past Command2 (on: the add walk highlighted DUNES) to List1's TIDES
+keys "$form1" shift+Tab space # Command2 removes it
+save_expecting "$work/Album/DUNES.BMP|0" "by the keyboard, the one entry chosen goes"
+keys "$form1" ctrl+q
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "the Quit keys did not ask \"Are You Sure You Want To Quit?\""
+keys "$quitting" shift+Tab space
+await "$editor" 20
+[ "$status" -eq 0 ] || fail "Quibbet! ended with status $status after the Quit keys"
+echo "by the keyboard alone: added two, removed the chosen one, saved and quit"
 echo PASS

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Quibbet! as a screen reader sees it: on a private X server and a private session bus, with Qt's
+# accessibility on, accessibility_walk.py walks the editor's tree over AT-SPI and checks that
+# every control a screen reader lands on is named in words.
+#
+# usage: accessibility_test.sh QUIBBET
+# Exits 77 (skipped) when Xvfb, dbus-run-session, AT-SPI (at-spi2-core) or Debian's python3
+# with pyatspi (python3-pyatspi) is missing.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 QUIBBET" >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's own python: the one its python3-pyatspi is for, whatever else is first on PATH.
+python=/usr/bin/python3
+
+# The rest runs on a bus of its own, which ends with it and takes AT-SPI's daemons along.
+if [ -z "${QUIBBETIZER_PRIVATE_BUS:-}" ]; then
+    for tool in Xvfb dbus-run-session timeout; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+    if ! grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service; then
+        echo "SKIP: AT-SPI's bus (at-spi2-core) is not installed"
+        exit 77
+    fi
+    if ! "$python" -c 'import pyatspi' 2>/dev/null; then
+        echo "SKIP: $python cannot import pyatspi (python3-pyatspi)"
+        exit 77
+    fi
+    QUIBBETIZER_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$(realpath "$1")"
+fi
+quibbet=$1
+
+tmp=$(mktemp -d -t quibbetizer-a11y-XXXXXX)
+pids=()
+cleanup() {
+    local pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$tmp"/*.log; do
+        [ -s "$log" ] && sed "s|^|  $(basename "$log" .log): |" "$log" >&2
+    done
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+pids+=($!)
+deadline=$((SECONDS + 30))
+until [ -s "$tmp/display" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not start"
+    sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM
+mkdir -m 700 "$tmp/runtime"
+export XDG_RUNTIME_DIR=$tmp/runtime
+# Qt speaks to AT-SPI only when asked, or when a screen reader has said it runs.
+export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# As in the real X test: the X and D-Bus libraries' own sanitizer reports are not ours.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
+supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+{ [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+
+mkdir "$tmp/work"
+(cd "$tmp/work" && exec "$quibbet") >"$tmp/quibbet.log" 2>&1 &
+pids+=($!)
+
+"$python" "$here/accessibility_walk.py" 'Quibbet!' 60 >"$tmp/walk.out" 2>"$tmp/walk.log" || {
+    cat "$tmp/walk.out"
+    fail "the accessible tree falls short"
+}
+cat "$tmp/walk.out"
+echo PASS
