@@ -1,5 +1,6 @@
 #include "directory_list.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -19,10 +20,12 @@ void checkReadable(const QString& folder, bool drive) {
     if (!info.exists()) {
         // Only the top of a drive can be missing for want of a medium; any other folder has gone.
         if (drive || QDir(folder).isRoot())
-            fail(QStringLiteral("The folder \"%1\" cannot be found: the drive may have no medium, "
-                                "or its network share may be out of reach.")
+            fail(QCoreApplication::translate(
+                     "editor", "The folder \"%1\" cannot be found: the drive may have no medium, "
+                               "or its network share may be out of reach.")
                      .arg(shown));
-        fail(QStringLiteral("The folder \"%1\" no longer exists.").arg(shown));
+        fail(QCoreApplication::translate("editor", "The folder \"%1\" no longer exists.")
+                 .arg(shown));
     }
     if (!info.isDir())
         fail(QStringLiteral("\"%1\" is not a folder.").arg(shown));
@@ -32,7 +35,9 @@ void checkReadable(const QString& folder, bool drive) {
     const bool enterable = info.isReadable() && info.isExecutable();
 #endif
     if (!enterable)
-        fail(QStringLiteral("The folder \"%1\" cannot be read: permission denied.").arg(shown));
+        fail(QCoreApplication::translate("editor",
+                                         "The folder \"%1\" cannot be read: permission denied.")
+                 .arg(shown));
 }
 
 // The folder and every folder above it, the top first.

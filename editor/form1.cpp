@@ -81,7 +81,7 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     place(Drive1, "Drive1", 120, 120, 1815, 315);
     Dir1 = new DirectoryList(area);
     place(Dir1, "Dir1", 120, 480, 1815, 1380);
-    Label1 = new QLabel(QStringLiteral("Pattern: *.bmp"), area);
+    Label1 = new QLabel(tr("Pattern: *.bmp"), area);
     place(Label1, "Label1", 2040, 120, 1575, 255);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setAlignment(Qt::AlignCenter);
@@ -102,21 +102,21 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     List1->setUniformItemSizes(true);
 
     // What a screen reader says of each control; the captions stay as they are.
-    Drive1->setAccessibleName(QStringLiteral("Drive"));
+    Drive1->setAccessibleName(tr("Drive"));
     // Where Qt names a drop-down list by its value (Linux), a screen reader takes the list's name
     // from a label pointing at it: one out of sight, since the window has no place for it.
     auto* driveName = new QLabel(Drive1->accessibleName(), area);
     driveName->setBuddy(Drive1);
     driveName->hide();
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
-    Dir1->setAccessibleDescription(QStringLiteral("Press Enter to open the selected folder"));
-    File1->setAccessibleName(QStringLiteral("Bitmaps in the folder"));
-    Command1->setAccessibleName(QStringLiteral("Add"));
-    Command1->setAccessibleDescription(QStringLiteral("Add the selected bitmap to the list"));
-    Command2->setAccessibleName(QStringLiteral("Remove"));
-    Command2->setAccessibleDescription(QStringLiteral("Remove the selected entry from the list"));
-    List1->setAccessibleName(QStringLiteral("Pictures to show"));
-    List1->setAccessibleDescription(QStringLiteral("Save stores these pictures in this order"));
+    Dir1->setAccessibleName(tr("Folders"));
+    Dir1->setAccessibleDescription(tr("Press Enter to open the selected folder"));
+    File1->setAccessibleName(tr("Bitmaps in the folder"));
+    Command1->setAccessibleName(tr("Add"));
+    Command1->setAccessibleDescription(tr("Add the selected bitmap to the list"));
+    Command2->setAccessibleName(tr("Remove"));
+    Command2->setAccessibleDescription(tr("Remove the selected entry from the list"));
+    List1->setAccessibleName(tr("Pictures to show"));
+    List1->setAccessibleDescription(tr("Save stores these pictures in this order"));
     // Hovering over a file or an entry shows the picture it names.
     new PicturePreview(File1, [this](const QModelIndex& index) {
         return candidatePath(File1->path(), index.data().toString());
@@ -155,18 +155,18 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
 }
 
 void Form1::buildMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File"));
     // A menu is a window of its own and does not take its parent's font.
     file->setFont(font());
-    QAction* about = file->addAction(QStringLiteral("&About"));
+    QAction* about = file->addAction(tr("&About"));
     about->setObjectName(QStringLiteral("About"));
-    QAction* save = file->addAction(QStringLiteral("&Save"));
+    QAction* save = file->addAction(tr("&Save"));
     save->setObjectName(QStringLiteral("Save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     QAction* divider = file->addSeparator();
     divider->setObjectName(QStringLiteral("FileDivider"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    QAction* exit = file->addAction(tr("E&xit"));
     exit->setObjectName(QStringLiteral("Exit"));
     exit->setShortcuts(QKeySequence::Quit);
 
@@ -224,18 +224,16 @@ void Form1::Command1_Click() {
         const int duplicate = findEntry(*List1, candidate);
         selectEntry(duplicate >= 0 ? duplicate : EntryCount() - 1);
         if (duplicate >= 0) {
-            messageBox_.show(QStringLiteral("Picture Already In The List"),
-                             QStringLiteral("No Add.."), kWarning);
+            messageBox_.show(tr("Picture Already In The List"), tr("No Add.."), kWarning);
             ok = false;
         }
     }
     if (fileName.isEmpty()) {
-        messageBox_.show(QStringLiteral("You Have To Select A File First!"),
-                         QStringLiteral("Sorry..."), kWarning);
+        messageBox_.show(tr("You Have To Select A File First!"), tr("Sorry..."), kWarning);
         ok = false;
     }
     if (ok && EntryCount() >= picture_table::kMaxEntries) {
-        messageBox_.show(QStringLiteral("The List Is Full"), QStringLiteral("No Add.."), kWarning);
+        messageBox_.show(tr("The List Is Full"), tr("No Add.."), kWarning);
         ok = false;
     }
     if (ok) {
@@ -257,11 +255,10 @@ void Form1::Command2_Click() {
 void Form1::Save_Click() {
     try {
         picture_table::PictureTable table = picture_table::PictureTable::open();
-        int answer = messageBox_.show(QStringLiteral("Are You Positive You Want To Save?"),
-                                      QStringLiteral("Saving?"), kYesNoQuestion);
+        int answer = messageBox_.show(tr("Are You Positive You Want To Save?"), tr("Saving?"),
+                                      kYesNoQuestion);
         if (!HasEntries())
-            answer = messageBox_.show(QStringLiteral("List Is Empty, No Save"),
-                                      QStringLiteral("Empty List"), kWarning);
+            answer = messageBox_.show(tr("List Is Empty, No Save"), tr("Empty List"), kWarning);
         if (answer != platform::id::Yes || !HasEntries())
             return;
         table.replaceAll(entries(*List1));
@@ -300,8 +297,8 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 bool Form1::confirmQuit() {
-    return messageBox_.show(QStringLiteral("Are You Sure You Want To Quit?"),
-                            QStringLiteral("Quiting?"), kOkCancelQuestion) == platform::id::Ok;
+    return messageBox_.show(tr("Are You Sure You Want To Quit?"), tr("Quiting?"),
+                            kOkCancelQuestion) == platform::id::Ok;
 }
 
 std::int16_t Form1::EntryCount() const {

@@ -16,14 +16,15 @@ struct LabelSpec {
     const char* text;
 };
 
-// One under another, in the order they are shown.
+// One under another, in the order they are shown. Names and the address stay as they are in
+// every language.
 constexpr LabelSpec kLabels[] = {
     {"Label1", -120, 120, 3135, "Quibbetizer v1.0"},
-    {"Label2", 0, 480, 3015, "By"},
+    {"Label2", 0, 480, 3015, QT_TRANSLATE_NOOP("editor::Form2", "By")},
     {"Label3", 0, 840, 3015, "Tamsin Quill"},
     {"Label7", 0, 1560, 3015, "Copyright \u00a9 2026"},
     {"Label6", 0, 1920, 3015, "Quibble & Lark Software"},
-    {"Label5", 0, 2520, 3015, "Email:"},
+    {"Label5", 0, 2520, 3015, QT_TRANSLATE_NOOP("editor::Form2", "Email:")},
     {"Label4", 0, 2880, 3015, "tamsin@example.com"},
 };
 
@@ -47,7 +48,7 @@ Form2::Form2(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     // Closing it unloads it; the next About makes a fresh one.
     setAttribute(Qt::WA_DeleteOnClose);
     const QRect frame = platform::twipsRect(*this, 3780, 2415, 3000, 3360);
@@ -56,7 +57,7 @@ Form2::Form2(QWidget* parent)
 
     const QFont font = platform::msSansSerif(12);
     for (const LabelSpec& spec : kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.text), this);
+        auto* label = new QLabel(tr(spec.text), this);
         label->setObjectName(QString::fromLatin1(spec.name));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);

@@ -2,6 +2,7 @@
 #include "display_check.h"
 #include "qt_message_box.h"
 #include "quibbet.h"
+#include "translations.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     platform::exitCleanlyWithoutDisplay("Quibbet!");
     QApplication app(argc, argv);
     platform::identifyApplication();
+    platform::loadTranslations();
     platform::QtMessageBox messageBox;
     return editor::runQuibbet(messageBox);
 }

@@ -34,7 +34,7 @@ PicturePreview::PicturePreview(QAbstractItemView* view,
 }
 
 QString PicturePreview::loadingText() {
-    return QStringLiteral("Reading the picture…");
+    return tr("Reading the picture…");
 }
 
 QString PicturePreview::cacheKey(const QString& path) {

@@ -1,6 +1,7 @@
 #include "thumbnail.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -9,7 +10,7 @@ namespace editor {
 Thumbnail makeThumbnail(const QString& path) {
     Thumbnail thumbnail;
     if (!QFileInfo(path).isFile()) {
-        thumbnail.problem = QStringLiteral("The file cannot be found.");
+        thumbnail.problem = QCoreApplication::translate("editor", "The file cannot be found.");
         return thumbnail;
     }
     // Only the bitmap reader: a file of another format under a .bmp name is not a bitmap.
@@ -17,7 +18,8 @@ Thumbnail makeThumbnail(const QString& path) {
     reader.setAutoDetectImageFormat(false);
     thumbnail.pixels = reader.size();
     if (!thumbnail.pixels.isValid()) {
-        thumbnail.problem = QStringLiteral("This file cannot be read as a bitmap.");
+        thumbnail.problem =
+            QCoreApplication::translate("editor", "This file cannot be read as a bitmap.");
         return thumbnail;
     }
     const QSize shown =
@@ -25,8 +27,8 @@ Thumbnail makeThumbnail(const QString& path) {
     if (shown.width() < thumbnail.pixels.width())
         reader.setScaledSize(shown);
     if (!reader.read(&thumbnail.image))
-        thumbnail.problem =
-            QStringLiteral("This bitmap cannot be shown: %1").arg(reader.errorString());
+        thumbnail.problem = QCoreApplication::translate("editor", "This bitmap cannot be shown: %1")
+                                .arg(reader.errorString());
     return thumbnail;
 }
 

@@ -2,6 +2,7 @@
 
 #include "sqlite_statement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,13 +34,16 @@ const QByteArray kAllRowsSql = QByteArray("SELECT \"") + kPicturesField + "\", \
 std::int16_t readNumber(const Statement& statement, int column) {
     if (statement.columnType(column) != SQLITE_INTEGER)
         throw Error(
-            QStringLiteral("A row of the table \"%1\" holds a %2 that is not a whole number.")
+            QCoreApplication::translate(
+                "picture_table", "A row of the table \"%1\" holds a %2 that is not a whole number.")
                 .arg(QLatin1String(kTableName), QLatin1String(kNumberField)));
     const std::int64_t value = statement.columnInt(column);
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max())
-        throw Error(QStringLiteral("A row of the table \"%1\" holds the %2 %3, outside the range "
-                                   "-32768 to 32767.")
+        throw Error(QCoreApplication::translate(
+                        "picture_table",
+                        "A row of the table \"%1\" holds the %2 %3, outside the range "
+                        "-32768 to 32767.")
                         .arg(QLatin1String(kTableName), QLatin1String(kNumberField))
                         .arg(value));
     return static_cast<std::int16_t>(value);
@@ -48,12 +52,12 @@ std::int16_t readNumber(const Statement& statement, int column) {
 // How a kind of schema object other than a plain table is named in an error.
 QString kindOf(const QString& type) {
     if (type == QLatin1String("view"))
-        return QStringLiteral("a view");
+        return QCoreApplication::translate("picture_table", "a view");
     if (type == QLatin1String("virtual"))
-        return QStringLiteral("a virtual table");
+        return QCoreApplication::translate("picture_table", "a virtual table");
     if (type == QLatin1String("without rowid"))
-        return QStringLiteral("a table without rowid");
-    return QStringLiteral("a %1 table").arg(type);
+        return QCoreApplication::translate("picture_table", "a table without rowid");
+    return QCoreApplication::translate("picture_table", "a %1 table").arg(type);
 }
 
 void checkSchema(sqlite3* db, const QString& path) {
@@ -74,21 +78,26 @@ void checkSchema(sqlite3* db, const QString& path) {
         // A sound database that another program holds too long is busy, not damaged.
         const int code = sqlite3_errcode(db);
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-            throw Error(QStringLiteral("The database \"%1\" is in use by another program: %2")
+            throw Error(QCoreApplication::translate(
+                            "picture_table", "The database \"%1\" is in use by another program: %2")
                             .arg(path, error.description()));
-        throw Error(QStringLiteral("\"%1\" cannot be read as a database: %2")
-                        .arg(path, error.description()));
+        throw Error(
+            QCoreApplication::translate("picture_table", "\"%1\" cannot be read as a database: %2")
+                .arg(path, error.description()));
     }
     if (names.isEmpty())
-        throw Error(QStringLiteral("The database \"%1\" has no table \"%2\".")
-                        .arg(path, QLatin1String(kTableName)));
+        throw Error(
+            QCoreApplication::translate("picture_table", "The database \"%1\" has no table \"%2\".")
+                .arg(path, QLatin1String(kTableName)));
     // Only a plain table keeps its rows in the order they were added, which the look-up needs.
     if (type != QLatin1String("table"))
-        throw Error(QStringLiteral("\"%1\" in the database \"%2\" is %3, not a table.")
+        throw Error(QCoreApplication::translate("picture_table",
+                                                "\"%1\" in the database \"%2\" is %3, not a table.")
                         .arg(QLatin1String(kTableName), path, kindOf(type)));
     for (const char* field : {kPicturesField, kNumberField}) {
         if (!names.contains(QLatin1String(field)))
-            throw Error(QStringLiteral("The table \"%1\" has no field \"%2\".")
+            throw Error(QCoreApplication::translate("picture_table",
+                                                    "The table \"%1\" has no field \"%2\".")
                             .arg(QLatin1String(kTableName), QLatin1String(field)));
     }
 }
@@ -122,14 +131,18 @@ QString escaped(const QByteArray& bytes) {
 // a NUL.
 QString picturePath(const QByteArray& stored, std::int16_t number) {
     if (stored.contains('\0'))
-        throw Error(QStringLiteral("The picture path \"%1\" in the row numbered %2 holds a NUL "
-                                   "character, which no file name can hold.")
+        throw Error(QCoreApplication::translate(
+                        "picture_table",
+                        "The picture path \"%1\" in the row numbered %2 holds a NUL "
+                        "character, which no file name can hold.")
                         .arg(escaped(stored))
                         .arg(number));
     const QString path = QString::fromUtf8(stored);
     if (path.toUtf8() != stored)
-        throw Error(QStringLiteral("The picture path \"%1\" in the row numbered %2 is not valid "
-                                   "UTF-8 text, so the file it names is not known for certain.")
+        throw Error(QCoreApplication::translate(
+                        "picture_table",
+                        "The picture path \"%1\" in the row numbered %2 is not valid "
+                        "UTF-8 text, so the file it names is not known for certain.")
                         .arg(escaped(stored))
                         .arg(number));
     return path;
@@ -178,16 +191,21 @@ PictureTable PictureTable::open(const QString& fileName) {
     const QFileInfo info(fileName);
     const QString path = info.absoluteFilePath();
     if (!info.exists())
-        throw Error(QStringLiteral("The database \"%1\" does not exist.").arg(path));
+        throw Error(
+            QCoreApplication::translate("picture_table", "The database \"%1\" does not exist.")
+                .arg(path));
     if (!info.isFile())
-        throw Error(QStringLiteral("The database \"%1\" is not a file.").arg(path));
+        throw Error(
+            QCoreApplication::translate("picture_table", "The database \"%1\" is not a file.")
+                .arg(path));
 
     DatabaseHandle db;
     try {
         db = openExisting(fileName);
     } catch (const Error& error) {
-        throw Error(QStringLiteral("The database \"%1\" cannot be opened: %2")
-                        .arg(path, error.description()));
+        throw Error(
+            QCoreApplication::translate("picture_table", "The database \"%1\" cannot be opened: %2")
+                .arg(path, error.description()));
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     checkSchema(db.get(), path);
@@ -197,7 +215,8 @@ PictureTable PictureTable::open(const QString& fileName) {
 void PictureTable::replaceAll(const QStringList& entries) {
     if (entries.size() > kMaxEntries)
         throw Error(
-            QStringLiteral("A list of %1 entries is longer than the %2 the table can number.")
+            QCoreApplication::translate(
+                "picture_table", "A list of %1 entries is longer than the %2 the table can number.")
                 .arg(entries.size())
                 .arg(kMaxEntries));
     sqlite3* db = connection_->handle.get();
@@ -219,12 +238,16 @@ QString PictureTable::lookUp(const DrawNumber& draw) {
     Transaction transaction(db, "BEGIN");
     Statement last(db, kLastNumberSql.constData());
     if (!last.step())
-        throw Error(QStringLiteral("The table \"%1\" is empty: there is no picture to choose.")
-                        .arg(QLatin1String(kTableName)));
+        throw Error(
+            QCoreApplication::translate("picture_table",
+                                        "The table \"%1\" is empty: there is no picture to choose.")
+                .arg(QLatin1String(kTableName)));
     const std::int16_t lastNumber = readNumber(last, 0);
     if (lastNumber < 0)
-        throw Error(QStringLiteral("The last row of the table \"%1\" has the %2 %3: entries are "
-                                   "numbered from 0, so there is no picture to choose.")
+        throw Error(QCoreApplication::translate(
+                        "picture_table",
+                        "The last row of the table \"%1\" has the %2 %3: entries are "
+                        "numbered from 0, so there is no picture to choose.")
                         .arg(QLatin1String(kTableName), QLatin1String(kNumberField))
                         .arg(lastNumber));
     const std::int16_t number = draw(lastNumber);
@@ -232,11 +255,14 @@ QString PictureTable::lookUp(const DrawNumber& draw) {
     Statement find(db, kFindSql.constData());
     find.bind(1, std::int64_t(number));
     if (!find.step())
-        throw Error(QStringLiteral("No row of the table \"%1\" has the %2 %3.")
+        throw Error(QCoreApplication::translate("picture_table",
+                                                "No row of the table \"%1\" has the %2 %3.")
                         .arg(QLatin1String(kTableName), QLatin1String(kNumberField))
                         .arg(number));
     if (find.columnType(0) == SQLITE_NULL)
-        throw Error(QStringLiteral("The row numbered %1 holds no picture path.").arg(number));
+        throw Error(QCoreApplication::translate("picture_table",
+                                                "The row numbered %1 holds no picture path.")
+                        .arg(number));
     const QString picture = picturePath(find.columnBytes(0), number);
     transaction.commit();
     return picture;
@@ -256,21 +282,24 @@ bool createDatabaseIfMissing(const QString& fileName) {
     if (info.exists() || info.isSymLink())
         return false;
     if (!QDir().mkpath(info.absolutePath()))
-        throw Error(QStringLiteral("Cannot create the folder \"%1\".").arg(info.absolutePath()));
+        throw Error(QCoreApplication::translate("picture_table", "Cannot create the folder \"%1\".")
+                        .arg(info.absolutePath()));
 
     // Built beside the target and moved into place without replacing, so a database that
     // appears meanwhile is never overwritten and a half-made one is never seen.
     QTemporaryFile scratch(info.absolutePath() + QStringLiteral("/.Quibbet-new-XXXXXX"));
     if (!scratch.open())
-        throw Error(QStringLiteral("Cannot create a database in \"%1\": %2")
-                        .arg(info.absolutePath(), scratch.errorString()));
+        throw Error(
+            QCoreApplication::translate("picture_table", "Cannot create a database in \"%1\": %2")
+                .arg(info.absolutePath(), scratch.errorString()));
     scratch.close();
     execute(openExisting(scratch.fileName()).get(), kCreateTableSql.constData());
     if (!QFile::rename(scratch.fileName(), fileName)) {
         if (QFileInfo::exists(fileName))
             return false;
         throw Error(
-            QStringLiteral("Cannot create the database \"%1\".").arg(info.absoluteFilePath()));
+            QCoreApplication::translate("picture_table", "Cannot create the database \"%1\".")
+                .arg(info.absoluteFilePath()));
     }
     scratch.setAutoRemove(false);
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

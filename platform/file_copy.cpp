@@ -34,7 +34,8 @@ std::filesystem::path fsPath(const QString& path) {
 }
 
 Error cannotWrite(const QString& target, const QString& reason) {
-    return Error(QStringLiteral("Cannot write \"%1\": %2").arg(target, reason));
+    return Error(
+        QCoreApplication::translate("platform", "Cannot write \"%1\": %2").arg(target, reason));
 }
 
 Error cannotWrite(const QString& target, const std::system_error& error) {
@@ -55,11 +56,12 @@ CopyLock lockFor(const QString& target) {
 void copyFileOver(const QString& source, const QString& target) {
     QFile in(source);
     if (!QFileInfo(source).isFile())
-        throw Error(
-            QStringLiteral("The picture \"%1\" does not exist or is not a file.").arg(source));
+        throw Error(QCoreApplication::translate(
+                        "platform", "The picture \"%1\" does not exist or is not a file.")
+                        .arg(source));
     if (!in.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Cannot read the picture \"%1\": %2").arg(source, in.errorString()));
+        throw Error(QCoreApplication::translate("platform", "Cannot read the picture \"%1\": %2")
+                        .arg(source, in.errorString()));
 
     const QFileInfo targetInfo(target);
     // Made before the temporary file and released after it is gone.
@@ -88,8 +90,9 @@ void copyFileOver(const QString& source, const QString& target) {
         for (;;) {
             const qint64 got = in.read(buffer.get(), kChunkSize);
             if (got < 0)
-                throw Error(QStringLiteral("Cannot read the picture \"%1\": %2")
-                                .arg(source, in.errorString()));
+                throw Error(
+                    QCoreApplication::translate("platform", "Cannot read the picture \"%1\": %2")
+                        .arg(source, in.errorString()));
             if (got == 0)
                 break;
             writeAll(out.handle(), buffer.get(), std::size_t(got));

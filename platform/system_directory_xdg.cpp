@@ -1,6 +1,7 @@
 #include "system_directory.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,9 +29,10 @@ QString whyNotMade(const QString& directory, const QString& dataHome, bool fromE
     const QFileInfo blocker(part);
     if (!blocker.exists() || blocker.isDir())
         return QString::fromLocal8Bit(error.message().c_str());
-    return QStringLiteral("\"%1\"%2 is not a folder")
-        .arg(part,
-             fromEnvironment && part == dataHome ? QStringLiteral(" (XDG_DATA_HOME)") : QString());
+    return QCoreApplication::translate("platform", "\"%1\"%2 is not a folder")
+        .arg(part, fromEnvironment && part == dataHome
+                       ? QCoreApplication::translate("platform", " (XDG_DATA_HOME)")
+                       : QString());
 }
 
 } // namespace
@@ -46,7 +48,8 @@ unsigned getSystemDirectoryA(char* buffer, unsigned size) {
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(directory).toStdString(), error);
     if (error || !QFileInfo(directory).isDir())
-        return fail(QStringLiteral("The folder \"%1\" for the picture cannot be made: %2.")
+        return fail(QCoreApplication::translate(
+                        "platform", "The folder \"%1\" for the picture cannot be made: %2.")
                         .arg(directory, whyNotMade(directory, dataHome, fromEnvironment, error)));
     const QByteArray ansi = directory.toLocal8Bit();
     const auto length = static_cast<unsigned>(ansi.size());

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
+    # the translations: lupdate and lrelease, and Qt's own texts for the standard buttons
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # the icons, rendered from the SVG at build time
     librsvg2-bin
     libsqlite3-dev sqlite3

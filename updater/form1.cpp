@@ -16,7 +16,7 @@ namespace updater {
 Form1::Form1(platform::MessageBox& messageBox, QWidget* parent)
     : QWidget(parent)
     , messageBox_(messageBox)
-    , Label1(new QLabel(QStringLiteral("Updating Background"), this))
+    , Label1(new QLabel(tr("Updating Background"), this))
     , Data1(new QLabel(QStringLiteral("Data1"), this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quibbetizer! v1.0 32bit NT"));

@@ -5,6 +5,7 @@
 #include "picture_table.h"
 #include "system_directory.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <vector>
@@ -27,7 +28,8 @@ QString systemDirectory() {
     if (length == 0)
         throw platform::Error(QString::fromLocal8Bit(platform::systemDirectoryFailure().c_str()));
     if (length >= buffer.size())
-        throw platform::Error(QStringLiteral("The system directory cannot be found."));
+        throw platform::Error(
+            QCoreApplication::translate("updater", "The system directory cannot be found."));
     return QString::fromLocal8Bit(buffer.data(), int(length));
 }
 

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Installs the program's own texts and Qt's (the standard buttons of the message boxes) in the
+// user's language, where there is a translation; otherwise the program speaks English. Call it
+// once, right after the application object is made.
+void loadTranslations();
+
+} // namespace platform

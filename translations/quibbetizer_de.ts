@@ -1,0 +1,260 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>editor</name>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be found: the drive may have no medium, or its network share may be out of reach.</source>
+        <translation>Der Ordner „%1“ ist nicht zu finden: Das Laufwerk hat vielleicht kein Medium, oder seine Netzwerkfreigabe ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; no longer exists.</source>
+        <translation>Den Ordner „%1“ gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be read: permission denied.</source>
+        <translation>Der Ordner „%1“ kann nicht gelesen werden: Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>The file cannot be found.</source>
+        <translation>Die Datei ist nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read as a bitmap.</source>
+        <translation>Diese Datei lässt sich nicht als Bitmap lesen.</translation>
+    </message>
+    <message>
+        <source>This bitmap cannot be shown: %1</source>
+        <translation>Diese Bitmap kann nicht gezeigt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>editor::Form1</name>
+    <message>
+        <source>Pattern: *.bmp</source>
+        <translation>Muster: *.bmp</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Picture Already In The List</source>
+        <translation>Bild Schon In Der Liste</translation>
+    </message>
+    <message>
+        <source>No Add..</source>
+        <translation>Kein Zusatz..</translation>
+    </message>
+    <message>
+        <source>You Have To Select A File First!</source>
+        <translation>Sie Müssen Zuerst Eine Datei Wählen!</translation>
+    </message>
+    <message>
+        <source>Sorry...</source>
+        <translation>Leider...</translation>
+    </message>
+    <message>
+        <source>The List Is Full</source>
+        <translation>Die Liste Ist Voll</translation>
+    </message>
+    <message>
+        <source>Are You Positive You Want To Save?</source>
+        <translation>Wollen Sie Wirklich Speichern?</translation>
+    </message>
+    <message>
+        <source>Saving?</source>
+        <translation>Speichern?</translation>
+    </message>
+    <message>
+        <source>List Is Empty, No Save</source>
+        <translation>Liste Ist Leer, Kein Speichern</translation>
+    </message>
+    <message>
+        <source>Empty List</source>
+        <translation>Leere Liste</translation>
+    </message>
+    <message>
+        <source>Are You Sure You Want To Quit?</source>
+        <translation>Wollen Sie Wirklich Beenden?</translation>
+    </message>
+    <message>
+        <source>Quiting?</source>
+        <translation>Beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>editor::Form2</name>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+</context>
+<context>
+    <name>editor::PicturePreview</name>
+    <message>
+        <source>Reading the picture…</source>
+        <translation>Das Bild wird gelesen…</translation>
+    </message>
+</context>
+<context>
+    <name>picture_table</name>
+    <message>
+        <source>A row of the table &quot;%1&quot; holds a %2 that is not a whole number.</source>
+        <translation>Eine Zeile der Tabelle „%1“ enthält eine %2, die keine ganze Zahl ist.</translation>
+    </message>
+    <message>
+        <source>A row of the table &quot;%1&quot; holds the %2 %3, outside the range -32768 to 32767.</source>
+        <translation>Eine Zeile der Tabelle „%1“ enthält die %2 %3, außerhalb des Bereichs -32768 bis 32767.</translation>
+    </message>
+    <message>
+        <source>a view</source>
+        <translation>eine Sicht</translation>
+    </message>
+    <message>
+        <source>a virtual table</source>
+        <translation>eine virtuelle Tabelle</translation>
+    </message>
+    <message>
+        <source>a table without rowid</source>
+        <translation>eine Tabelle ohne rowid</translation>
+    </message>
+    <message>
+        <source>a %1 table</source>
+        <translation>eine Tabelle der Art %1</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is in use by another program: %2</source>
+        <translation>Die Datenbank „%1“ wird von einem anderen Programm benutzt: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be read as a database: %2</source>
+        <translation>„%1“ lässt sich nicht als Datenbank lesen: %2</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; has no table &quot;%2&quot;.</source>
+        <translation>Die Datenbank „%1“ hat keine Tabelle „%2“.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the database &quot;%2&quot; is %3, not a table.</source>
+        <translation>„%1“ in der Datenbank „%2“ ist %3, keine Tabelle.</translation>
+    </message>
+    <message>
+        <source>The table &quot;%1&quot; has no field &quot;%2&quot;.</source>
+        <translation>Die Tabelle „%1“ hat kein Feld „%2“.</translation>
+    </message>
+    <message>
+        <source>The picture path &quot;%1&quot; in the row numbered %2 holds a NUL character, which no file name can hold.</source>
+        <translation>Der Bildpfad „%1“ in der Zeile mit der Nummer %2 enthält ein NUL-Zeichen, das kein Dateiname enthalten kann.</translation>
+    </message>
+    <message>
+        <source>The picture path &quot;%1&quot; in the row numbered %2 is not valid UTF-8 text, so the file it names is not known for certain.</source>
+        <translation>Der Bildpfad „%1“ in der Zeile mit der Nummer %2 ist kein gültiger UTF-8-Text, daher ist die Datei, die er nennt, nicht sicher bekannt.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; does not exist.</source>
+        <translation>Die Datenbank „%1“ gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is not a file.</source>
+        <translation>Die Datenbank „%1“ ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Die Datenbank „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>A list of %1 entries is longer than the %2 the table can number.</source>
+        <translation>Eine Liste mit %1 Einträgen ist länger als die %2, die die Tabelle nummerieren kann.</translation>
+    </message>
+    <message>
+        <source>The table &quot;%1&quot; is empty: there is no picture to choose.</source>
+        <translation>Die Tabelle „%1“ ist leer: Es gibt kein Bild zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>The last row of the table &quot;%1&quot; has the %2 %3: entries are numbered from 0, so there is no picture to choose.</source>
+        <translation>Die letzte Zeile der Tabelle „%1“ hat die %2 %3: Einträge werden ab 0 nummeriert, daher gibt es kein Bild zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>No row of the table &quot;%1&quot; has the %2 %3.</source>
+        <translation>Keine Zeile der Tabelle „%1“ hat die %2 %3.</translation>
+    </message>
+    <message>
+        <source>The row numbered %1 holds no picture path.</source>
+        <translation>Die Zeile mit der Nummer %1 enthält keinen Bildpfad.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot create a database in &quot;%1&quot;: %2</source>
+        <translation>In „%1“ kann keine Datenbank angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the database &quot;%1&quot;.</source>
+        <translation>Die Datenbank „%1“ kann nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>platform</name>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The picture &quot;%1&quot; does not exist or is not a file.</source>
+        <translation>Das Bild „%1“ gibt es nicht, oder es ist keine Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot read the picture &quot;%1&quot;: %2</source>
+        <translation>Das Bild „%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;%2 is not a folder</source>
+        <translation>„%1“%2 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source> (XDG_DATA_HOME)</source>
+        <translation> (XDG_DATA_HOME)</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; for the picture cannot be made: %2.</source>
+        <translation>Der Ordner „%1“ für das Bild kann nicht angelegt werden: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>updater</name>
+    <message>
+        <source>The system directory cannot be found.</source>
+        <translation>Das Systemverzeichnis ist nicht zu finden.</translation>
+    </message>
+</context>
+<context>
+    <name>updater::Form1</name>
+    <message>
+        <source>Updating Background</source>
+        <translation>Neuer Hintergrund</translation>
+    </message>
+</context>
+</TS>
