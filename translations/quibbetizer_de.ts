@@ -94,6 +94,46 @@
         <source>Quiting?</source>
         <translation>Beenden?</translation>
     </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Press Enter to open the selected folder</source>
+        <translation>Eingabe öffnet den gewählten Ordner</translation>
+    </message>
+    <message>
+        <source>Bitmaps in the folder</source>
+        <translation>Bitmaps im Ordner</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add the selected bitmap to the list</source>
+        <translation>Die gewählte Bitmap der Liste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected entry from the list</source>
+        <translation>Den gewählten Eintrag aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Pictures to show</source>
+        <translation>Zu zeigende Bilder</translation>
+    </message>
+    <message>
+        <source>Save stores these pictures in this order</source>
+        <translation>Speichern legt diese Bilder in dieser Reihenfolge ab</translation>
+    </message>
 </context>
 <context>
     <name>editor::Form2</name>

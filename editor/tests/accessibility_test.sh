@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quibbet! as a screen reader sees it: on a private X server and a private session bus, with Qt's
 # accessibility on, accessibility_walk.py walks the editor's tree over AT-SPI and checks that
-# every control a screen reader lands on is named in words.
+# every control a screen reader lands on is named in words: under LANG=C in English, and under
+# a German locale in German.
 #
 # usage: accessibility_test.sh QUIBBET
 # Exits 77 (skipped) when Xvfb, dbus-run-session, AT-SPI (at-spi2-core) or Debian's python3
@@ -78,13 +79,20 @@ supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
 { [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
 
-mkdir "$tmp/work"
-(cd "$tmp/work" && exec "$quibbet") >"$tmp/quibbet.log" 2>&1 &
-pids+=($!)
-
-"$python" "$here/accessibility_walk.py" 'Quibbet!' 60 >"$tmp/walk.out" 2>"$tmp/walk.log" || {
+# Once in English (C) and once in German: a screen reader speaks the user's language too.
+for language in C de_DE.UTF-8; do
+    mkdir "$tmp/work-$language"
+    (cd "$tmp/work-$language" && exec env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$language" \
+        "$quibbet") >"$tmp/quibbet-$language.log" 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    "$python" "$here/accessibility_walk.py" 'Quibbet!' 60 "${language%%_*}" \
+        >"$tmp/walk.out" 2>"$tmp/walk.log" || {
+        cat "$tmp/walk.out"
+        fail "the accessible tree falls short under LANG=$language"
+    }
     cat "$tmp/walk.out"
-    fail "the accessible tree falls short"
-}
-cat "$tmp/walk.out"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+done
 echo PASS

@@ -5,7 +5,8 @@ be named with letters, by its own name or by a label pointing at it; the editor'
 carry the names and descriptions below. Lines of the lists are named by the file system and
 are left out. Exits 0 when all is well, 1 with the faults listed otherwise.
 
-usage: accessibility_walk.py APPLICATION_NAME SECONDS
+usage: accessibility_walk.py APPLICATION_NAME SECONDS [LANGUAGE]
+LANGUAGE is C (the default: the English texts) or de.
 """
 
 import re
@@ -14,8 +15,9 @@ import time
 
 import pyatspi
 
-# role, spoken name: description
-EXPECTED = {
+# role, spoken name: description, in each language the editor speaks
+EXPECTED = {}
+EXPECTED["C"] = {
     ("combo box", "Drive"): "",
     ("list", "Folders"): "Press Enter to open the selected folder",
     ("list", "Bitmaps in the folder"): "",
@@ -26,6 +28,18 @@ EXPECTED = {
     ("menu item", "About"): "",
     ("menu item", "Save"): "",
     ("menu item", "Exit"): "",
+}
+EXPECTED["de"] = {
+    ("combo box", "Laufwerk"): "",
+    ("list", "Ordner"): "Eingabe öffnet den gewählten Ordner",
+    ("list", "Bitmaps im Ordner"): "",
+    ("push button", "Hinzufügen"): "Die gewählte Bitmap der Liste hinzufügen",
+    ("push button", "Entfernen"): "Den gewählten Eintrag aus der Liste entfernen",
+    ("list", "Zu zeigende Bilder"): "Speichern legt diese Bilder in dieser Reihenfolge ab",
+    ("menu item", "Datei"): "",
+    ("menu item", "Info"): "",
+    ("menu item", "Speichern"): "",
+    ("menu item", "Beenden"): "",
 }
 
 
@@ -72,6 +86,7 @@ def controls(accessible):
 
 def main():
     name, seconds = sys.argv[1], float(sys.argv[2])
+    expected = EXPECTED[sys.argv[3] if len(sys.argv) > 3 else "C"]
     application = find_application(name, seconds)
     if application is None:
         print(f"FAIL: no application called {name} in the accessible tree")
@@ -84,7 +99,7 @@ def main():
         if not re.search("[A-Za-z]", spoken or ""):
             faults.append(f"a {role} is named {spoken!r}, with no letters")
         seen[(role, spoken)] = control.description
-    for (role, spoken), description in EXPECTED.items():
+    for (role, spoken), description in expected.items():
         if (role, spoken) not in seen:
             faults.append(f"no {role} named {spoken!r}")
         elif seen[(role, spoken)] != description:
