@@ -458,12 +458,19 @@ connected() {
     return 1
 }
 
-# swaybg_up PID: waits until the swaybg at PID is up: connected and waiting on the compositor
-# for half a second on end, as it does once it has drawn; one that fails (it cannot load the
-# picture, or the compositor lacks what it needs) ends long before. False if it ended.
+# swaybg_complaint LOG: the last line in which swaybg said something went wrong.
+swaybg_complaint() {
+    grep -iE 'fail|unable|error|missing|cannot' "$1" 2>/dev/null | tail -n 1
+}
+
+# swaybg_up PID LOG: waits until the swaybg at PID, which writes LOG, is up: connected and
+# waiting on the compositor for half a second on end, as it is once it has drawn, and silent
+# about any failure. One that fails ends, or (when it cannot load the picture) says so and
+# stays, drawing nothing; either is false.
 swaybg_up() {
     tries=$((limit * 10)) calm=0
     while [ "$calm" -lt 5 ] && [ "$tries" -gt 0 ]; do
+        [ -z "$(swaybg_complaint "$2")" ] || return 1
         case $(state "$1") in
         '' | Z | X | x) return 1 ;;
         S) if is_swaybg "$1" && connected "$1"; then calm=$((calm + 1)); else calm=0; fi ;;
@@ -474,7 +481,7 @@ swaybg_up() {
         sleep 0.1
     done
     # One still busy at the limit is left to draw.
-    is_swaybg "$1"
+    [ -z "$(swaybg_complaint "$2")" ] && is_swaybg "$1"
 }
 
 # Other wlroots compositors draw no background of their own: a swaybg of ours does, replacing
@@ -496,9 +503,10 @@ show_wlroots() {
         setsid swaybg -o '*' -i "$picture" -m fill </dev/null >/dev/null 2>"$log" 9>&- &
     fi
     pid=$!
-    if ! swaybg_up "$pid"; then
+    if ! swaybg_up "$pid" "$log"; then
         kill "$pid" 2>/dev/null
-        why=$(tail -n 1 "$log" 2>/dev/null)
+        why=$(swaybg_complaint "$log")
+        [ -n "$why" ] || why=$(tail -n 1 "$log" 2>/dev/null)
         fail "swaybg could not start on $found${why:+ ($(one_line "$why"))}; the background stays as it was"
     fi
     old=$(cat "$record" 2>/dev/null)
