@@ -33,9 +33,15 @@ one_line() {
 
 # limited TOOL ARG...: TOOL under the time limit. timeout gives it a process group of its own
 # and signals the whole group, so nothing it started outlives it; the lock (descriptor 9) stays
-# with this shell.
+# with this shell. The shell that waits has no standard error of its own, so that it does not
+# add its "Killed" to the one line said about a command killed at the limit.
 limited() {
-    timeout -k "$grace" "$limit" "$@" 9>&-
+    (
+        exec 2>/dev/null
+        (exec timeout -k "$grace" "$limit" "$@" 2>&3 3>&- 9>&-)
+        status=$?
+        exit "$status"
+    ) 3>&2
 }
 
 # run TOOL ARG...: TOOL under the time limit, its messages passed on; false with a line naming

@@ -29,7 +29,10 @@ if [ "${3-}" != --inside ]; then
 fi
 
 pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+stop_all() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+}
+trap stop_all EXIT
 
 # swaybg_gone PID: no swaybg runs as PID.
 swaybg_gone() {
