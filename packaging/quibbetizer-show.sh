@@ -5,8 +5,8 @@
 #
 # Usage: quibbetizer-show [--help]
 # Exit status 0 once the desktop has been told; 1 with one line on standard error when there
-# is no picture yet, the desktop is not one it knows, or the desktop's command failed; 2 when
-# given an argument (it takes none but --help).
+# is no picture yet, the desktop is not one it knows, or the desktop's command failed or hung;
+# 2 when given an argument (it takes none but --help).
 #
 # Paths reach every tool as arguments of their own, never inside a shell string.
 # shellcheck disable=SC2317 # each desktop's show_ function is called by its name
@@ -231,8 +231,9 @@ show_fresh() {
 
 # --- The desktops --------------------------------------------------------------------------
 
-# GNOME Shell (and Cinnamon and MATE, which keep a cache of the same kind) may keep showing a
-# picture it had for a URI when that URI is set again, so each run gives a fresh one.
+# GNOME Shell may keep showing the picture it had for a URI when that URI is set again soon
+# after the user chose another, so each run gives a fresh one; Cinnamon and MATE, whose
+# backgrounds are drawn much the same way, get the same.
 tell_gnome() {
     uri=$(file_uri "$fresh")
     run gsettings set org.gnome.desktop.background picture-uri "'$uri'" || return 1
@@ -416,7 +417,7 @@ tell_xfce() {
     xfce_set_all "$(xfce_names)"
 }
 
-# Xfce 4.18 watches the file it shows, but earlier ones keep a picture by its path.
+# Xfce 4.18 watches the file it shows; a fresh name all the same keeps one scheme for all.
 show_xfce() {
     need xfconf-query
     xfce_properties
