@@ -58,7 +58,8 @@ pcmanfm() {
     wait_for 20 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
     # As in a session, the desktop is drawn before anyone changes it.
     case $* in
-    *--desktop*) wait_for 20 desktop_drawn || fail "pcmanfm-qt made no desktop window" ;;
+    *--desktop*) wait_for 20 desktop_drawn ||
+        fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")" ;;
     esac
 }
 
