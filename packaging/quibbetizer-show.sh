@@ -5,17 +5,24 @@
 #
 # Usage: quibbetizer-show [--help]
 # Exit status 0 once the desktop has been told; 1 with one line on standard error when there
-# is no picture yet, the desktop is not one it knows, or the desktop's command failed; 2 when
-# given an argument (it takes none but --help).
+# is no picture yet, the desktop is not one it knows, or the desktop's command failed or hung;
+# 2 when given an argument (it takes none but --help).
 #
 # Paths reach every tool as arguments of their own, never inside a shell string.
+# shellcheck disable=SC2317 # each desktop's show_ function is called by its name
 set -u
 
 me=quibbetizer-show
-limit=20 # seconds any one desktop command may take
+limit=20     # seconds any one desktop command may take; then it is asked to stop
+grace=5      # seconds it then has before it, and what it started, is killed
+lock_wait=30 # seconds to wait for another run to finish
+
+say() {
+    printf '%s: %s\n' "$me" "$*" >&2
+}
 
 fail() {
-    printf '%s: %s\n' "$me" "$*" >&2
+    say "$@"
     exit 1
 }
 
@@ -24,14 +31,37 @@ one_line() {
     printf '%s' "$1" | tr '\n' '?'
 }
 
-# run TOOL ARG...: TOOL under the time limit, its messages passed on; fails with a line
-# naming TOOL when it fails or hangs.
+# limited TOOL ARG...: TOOL under the time limit. timeout gives it a process group of its own
+# and signals the whole group, so nothing it started outlives it; the lock (descriptor 9) stays
+# with this shell. The shell that waits has no standard error of its own, so that it does not
+# add its "Killed" to the one line said about a command killed at the limit.
+limited() {
+    (
+        exec 2>/dev/null
+        (exec timeout -k "$grace" "$limit" "$@" 2>&3 3>&- 9>&-)
+        status=$?
+        exit "$status"
+    ) 3>&2
+}
+
+# run TOOL ARG...: TOOL under the time limit, its messages passed on; false with a line naming
+# TOOL when it fails or hangs. A TOOL stopped at the limit may have told the desktop already,
+# which maybe_told records.
+maybe_told=no
 run() {
-    timeout "$limit" "$@"
+    limited "$@"
     status=$?
-    [ "$status" -eq 0 ] && return 0
-    [ "$status" -eq 124 ] && fail "$1 did not finish within $limit seconds"
-    fail "$1 failed (status $status)"
+    case $status in
+    0) return 0 ;;
+    124) say "$1 did not finish within $limit seconds" ;;
+    137) say "$1 did not finish within $limit seconds and was killed" ;;
+    *)
+        say "$1 failed (status $status)"
+        return 1
+        ;;
+    esac
+    maybe_told=yes
+    return 1
 }
 
 need() {
@@ -99,7 +129,7 @@ IFS=$old_ifs
 set +f
 
 if [ -z "$desktop" ]; then
-    if [ -n "${SWAYSOCK-}" ] && timeout "$limit" swaymsg -t get_version >/dev/null 2>&1; then
+    if [ -n "${SWAYSOCK-}" ] && limited swaymsg -t get_version >/dev/null 2>&1; then
         desktop=sway found="sway (SWAYSOCK)"
     elif [ -n "${WAYLAND_DISPLAY-}" ]; then
         fail "found a Wayland compositor it does not know (XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP-}, WAYLAND_DISPLAY=$WAYLAND_DISPLAY); set the background to $(one_line "$picture") in its own settings"
@@ -141,19 +171,37 @@ gvariant_string() {
     printf "'\n"
 }
 
-gset() {
-    run gsettings set "$@"
+has_key() {
+    limited gsettings range "$1" "$2" >/dev/null 2>&1
 }
 
-has_key() {
-    timeout "$limit" gsettings range "$1" "$2" >/dev/null 2>&1
+# take_turn: waits, a bounded time, for any other run to finish, and holds the turn until this
+# one ends: two runs at once would each remove the other's fresh name.
+take_turn() {
+    command -v flock >/dev/null 2>&1 ||
+        fail "found $found but not flock, which keeps two runs apart; install util-linux, then run $me again"
+    mkdir -p "$shown" || fail "cannot make $(one_line "$shown")"
+    lock=$shown/.lock
+    if [ -L "$lock" ] || { [ -e "$lock" ] && [ ! -f "$lock" ]; }; then
+        fail "the lock $(one_line "$lock") is not a plain file; remove it, then run $me again"
+    fi
+    mask=$(umask)
+    umask 077
+    { command exec 9>>"$lock"; } 2>/dev/null || fail "cannot open the lock $(one_line "$lock")"
+    umask "$mask"
+    [ -O "$lock" ] || fail "the lock $(one_line "$lock") belongs to another user; remove it, then run $me again"
+    chmod 600 "$lock" || fail "cannot make the lock $(one_line "$lock") private"
+    flock -w "$lock_wait" -E 75 9
+    case $? in
+    0) ;;
+    75) fail "another run of $me has held $(one_line "$lock") for $lock_wait seconds; run $me again once it has finished" ;;
+    *) fail "cannot lock $(one_line "$lock")" ;;
+    esac
 }
 
 # fresh_copy: sets fresh to a new name under $shown for the picture as it is now (a hard link,
-# or a copy where linking fails). A desktop that keeps a picture by its path must see a name it
-# has not seen.
+# or a copy where linking fails).
 fresh_copy() {
-    mkdir -p "$shown" || fail "cannot make $(one_line "$shown")"
     stamp=$(date +%Y%m%d-%H%M%S)
     n=$$
     while [ -e "$shown/Quib-$stamp-$n.bmp" ]; do
@@ -164,46 +212,154 @@ fresh_copy() {
         fail "cannot copy the picture into $(one_line "$shown")"
 }
 
-# forget_others: after the desktop switched to $fresh, the names it showed before go.
-forget_others() {
-    for old in "$shown"/Quib-*.bmp; do
-        [ "$old" = "$fresh" ] || [ ! -e "$old" ] || rm -f "$old"
-    done
-}
-
-# The desktop could not be told $fresh: the new name goes again.
-drop_fresh() {
-    rm -f "$fresh"
-    rmdir "$shown" 2>/dev/null
+# show_fresh TELL: for the desktops that keep a picture by its path or URI (and would not reload
+# one they were given before), a name they have not seen: TELL (a function) gives them $fresh.
+# Once told, the names shown before go; when TELL fails, $fresh goes too unless the desktop may
+# have seen it, so the name the desktop was last told always exists and nothing piles up.
+show_fresh() {
+    take_turn
+    fresh_copy
+    if "$1"; then
+        for old in "$shown"/Quib-*.bmp; do
+            [ "$old" = "$fresh" ] || rm -f "$old"
+        done
+        return 0
+    fi
+    [ "$maybe_told" = yes ] || rm -f "$fresh"
     exit 1
 }
 
 # --- The desktops --------------------------------------------------------------------------
 
-# GNOME Shell, Cinnamon and MATE watch the picture file itself and reload it when Larkspin!
-# replaces it, so they are given Quib.bmp's own path.
+# GNOME Shell may keep showing the picture it had for a URI when that URI is set again soon
+# after the user chose another, so each run gives a fresh one; Cinnamon and MATE, whose
+# backgrounds are drawn much the same way, get the same.
+tell_gnome() {
+    uri=$(file_uri "$fresh")
+    run gsettings set org.gnome.desktop.background picture-uri "'$uri'" || return 1
+    maybe_told=yes
+    if has_key org.gnome.desktop.background picture-uri-dark; then
+        run gsettings set org.gnome.desktop.background picture-uri-dark "'$uri'" || return 1
+    fi
+}
+
 show_gnome() {
     need gsettings
-    uri=$(file_uri "$picture")
-    gset org.gnome.desktop.background picture-uri "'$uri'"
-    if has_key org.gnome.desktop.background picture-uri-dark; then
-        gset org.gnome.desktop.background picture-uri-dark "'$uri'"
-    fi
+    show_fresh tell_gnome
+}
+
+tell_cinnamon() {
+    run gsettings set org.cinnamon.desktop.background picture-uri "'$(file_uri "$fresh")'"
 }
 
 show_cinnamon() {
     need gsettings
-    gset org.cinnamon.desktop.background picture-uri "'$(file_uri "$picture")'"
+    show_fresh tell_cinnamon
+}
+
+tell_mate() {
+    run gsettings set org.mate.background picture-filename "$(gvariant_string "$fresh")"
 }
 
 show_mate() {
     need gsettings
-    gset org.mate.background picture-filename "$(gvariant_string "$picture")"
+    show_fresh tell_mate
+}
+
+tell_kde() {
+    run plasma-apply-wallpaperimage "$fresh"
+}
+
+show_kde() {
+    need plasma-apply-wallpaperimage
+    show_fresh tell_kde
+}
+
+# lxqt_settings: sets lxqt_mode to the wallpaper mode of the pcmanfm-qt at lxqt_pid, and
+# lxqt_file to where it comes from, read as that pcmanfm-qt reads it: its profile's own
+# settings.conf, else the first of XDG_CONFIG_DIRS that has one; a key missing means "none".
+lxqt_settings() {
+    args=$(tr '\0' '\n' <"/proc/$lxqt_pid/cmdline" 2>/dev/null)
+    profile=$(printf '%s\n' "$args" | awk '
+        take { print; exit }
+        /^--profile=/ { sub(/^--profile=/, ""); print; exit }
+        /^(-p|--profile)$/ { take = 1 }
+        /^-p./ { print substr($0, 3); exit }')
+    [ -n "$profile" ] || profile=default
+    # Its environment decides where it looks, not this one (which a service may not share).
+    if environment=$(tr '\0' '\n' <"/proc/$lxqt_pid/environ" 2>/dev/null); then
+        its() { printf '%s\n' "$environment" | sed -n "s/^$1=//p" | head -n 1; }
+    else
+        its() { eval "printf '%s\n' \"\${$1-}\""; }
+    fi
+    config_home=$(its XDG_CONFIG_HOME)
+    case $config_home in
+    /*) ;;
+    *) config_home=$(its HOME)/.config ;;
+    esac
+    config_dirs=$(its XDG_CONFIG_DIRS)
+    lxqt_file=
+    set -f
+    IFS=:
+    for dir in "$config_home" ${config_dirs:-/etc/xdg}; do
+        case $dir in /*) ;; *) continue ;; esac
+        if [ -f "$dir/pcmanfm-qt/$profile/settings.conf" ]; then
+            lxqt_file=$dir/pcmanfm-qt/$profile/settings.conf
+            break
+        fi
+    done
+    IFS=$old_ifs
+    set +f
+    lxqt_mode=none
+    [ -z "$lxqt_file" ] || lxqt_mode=$(awk '
+        { sub(/\r$/, "") }
+        /^\[/ { section = $0; next }
+        section == "[Desktop]" && /^[ \t]*WallpaperMode[ \t]*=/ {
+            sub(/^[^=]*=[ \t]*/, ""); sub(/[ \t]*$/, ""); mode = $0
+        }
+        END { print (mode == "" ? "none" : mode) }' "$lxqt_file")
+}
+
+# pcmanfm_bus METHOD ARG...: a call to the session bus itself, its answer's words.
+pcmanfm_bus() {
+    limited dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus "org.freedesktop.DBus.$1" string:org.pcmanfm.PCManFM 2>/dev/null
+}
+
+tell_lxqt() {
+    run pcmanfm-qt --set-wallpaper "$fresh"
+}
+
+# pcmanfm-qt --set-wallpaper hands the picture to the pcmanfm-qt on this session bus; with none
+# there it becomes that one itself, and with one that draws no desktop, or no wallpaper, nothing
+# changes; each of these still ends with status 0.
+show_lxqt() {
+    need pcmanfm-qt dbus-send
+    case $(pcmanfm_bus NameHasOwner) in
+    *'boolean true'*) ;;
+    *) fail "found $found but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run $me again" ;;
+    esac
+    case $(limited dbus-send --session --print-reply=literal --dest=org.pcmanfm.PCManFM /Application \
+        org.freedesktop.DBus.Properties.Get string:org.pcmanfm.Application string:desktopManagerEnabled 2>/dev/null) in
+    *'boolean false'*) fail "found $found but its pcmanfm-qt draws no desktop; start it (pcmanfm-qt --desktop --profile=lxqt), then run $me again" ;;
+    esac
+    lxqt_pid=$(pcmanfm_bus GetConnectionUnixProcessID | awk '{ print $NF }')
+    case $lxqt_pid in
+    '' | *[!0-9]*) ;;
+    *)
+        lxqt_settings
+        where="pcmanfm-qt's defaults"
+        [ -z "$lxqt_file" ] || where=$(one_line "$lxqt_file")
+        [ "$lxqt_mode" != none ] ||
+            fail "found $found set to show no wallpaper (WallpaperMode=none in $where); choose a wallpaper mode (pcmanfm-qt --desktop-pref bg), then run $me again"
+        ;;
+    esac
+    show_fresh tell_lxqt
 }
 
 # xfce_names: the last-image properties there are, one a line.
 xfce_names() {
-    timeout "$limit" xfconf-query -c xfce4-desktop -l 2>/dev/null |
+    limited xfconf-query -c xfce4-desktop -l 2>/dev/null |
         grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/workspace[0-9]+/last-image$'
 }
 
@@ -218,7 +374,7 @@ xfce_properties() {
         has_xrandr=yes
         # "Monitors: 1" then " 0: +*eDP-1 1920/340x1080/190+0+0  eDP-1": the last field names it.
         monitors=$(printf '%s\n' "$monitors"
-            timeout "$limit" xrandr --listmonitors 2>/dev/null |
+            limited xrandr --listmonitors 2>/dev/null |
                 awk 'NR > 1 && NF > 0 { print "/backdrop/screen0/monitor" $NF }')
     fi
     monitors=$(printf '%s\n' "$monitors" | sed '/^$/d' | sort -u)
@@ -227,7 +383,7 @@ xfce_properties() {
     fi
     [ -n "$monitors" ] ||
         fail "found Xfce with no background set yet and no xrandr to name its monitors; set a background once in Desktop settings, or install x11-xserver-utils, then run $me again"
-    workspaces=$(timeout "$limit" xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null |
+    workspaces=$(limited xprop -root _NET_NUMBER_OF_DESKTOPS 2>/dev/null |
         sed -n 's/.* = \([0-9][0-9]*\)$/\1/p')
     [ -n "$workspaces" ] || workspaces=1
     properties=$(
@@ -242,15 +398,30 @@ xfce_properties() {
     )
 }
 
+# xfce_set_all PROPERTIES: each of them names $fresh; once one does, the desktop may show it.
 xfce_set_all() {
     while read -r property; do
         [ -n "$property" ] || continue
-        current=$(timeout "$limit" xfconf-query -c xfce4-desktop -p "$property" 2>/dev/null)
+        current=$(limited xfconf-query -c xfce4-desktop -p "$property" 2>/dev/null)
         [ "$current" = "$fresh" ] && continue
-        run xfconf-query -c xfce4-desktop -p "$property" -n -t string -s "$fresh"
-    done <<EOF
+        run xfconf-query -c xfce4-desktop -p "$property" -n -t string -s "$fresh" || return 1
+        maybe_told=yes
+    done <<LIST
 $(printf '%s\n' "$1" | sort -u)
-EOF
+LIST
+}
+
+tell_xfce() {
+    xfce_set_all "$properties" || return 1
+    # xfdesktop writes defaults for the workspaces it had no picture for while these were set.
+    xfce_set_all "$(xfce_names)"
+}
+
+# Xfce 4.18 watches the file it shows; a fresh name all the same keeps one scheme for all.
+show_xfce() {
+    need xfconf-query
+    xfce_properties
+    show_fresh tell_xfce
 }
 
 # runtime_folder: this program's folder under XDG_RUNTIME_DIR, made when missing.
@@ -270,51 +441,99 @@ show_sway() {
     runtime_folder
     link=$runtime/Quib.bmp
     ln -sf "$picture" "$link" || fail "cannot link the picture into $runtime"
-    run swaymsg output '*' bg "$link" fill >/dev/null
+    run swaymsg output '*' bg "$link" fill >/dev/null || exit 1
+}
+
+# state PID: the state letter of process PID (R, S, Z...), nothing when there is none.
+state() {
+    sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$1/stat" 2>/dev/null
+}
+
+# is_swaybg PID: PID is a swaybg that has not ended.
+is_swaybg() {
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" = swaybg ] &&
+        case $(state "$1") in '' | Z | X | x) false ;; esac
+}
+
+# connected PID: PID holds a socket (swaybg's only one is to the compositor).
+connected() {
+    for fd in "/proc/$1/fd/"*; do
+        case $(readlink "$fd" 2>/dev/null) in
+        socket:*) return 0 ;;
+        esac
+    done
+    return 1
+}
+
+# swaybg_complaint LOG: the last line in which swaybg said something went wrong.
+swaybg_complaint() {
+    grep -iE 'fail|unable|error|missing|cannot' "$1" 2>/dev/null | tail -n 1
+}
+
+# swaybg_up PID LOG: waits until the swaybg at PID, which writes LOG, is up: connected and
+# waiting on the compositor for half a second on end, as it is once it has drawn, and silent
+# about any failure. One that fails ends, or (when it cannot load the picture) says so and
+# stays, drawing nothing; either is false.
+swaybg_up() {
+    tries=$((limit * 10)) calm=0
+    while [ "$calm" -lt 5 ] && [ "$tries" -gt 0 ]; do
+        [ -z "$(swaybg_complaint "$2")" ] || return 1
+        case $(state "$1") in
+        '' | Z | X | x) return 1 ;;
+        S) if is_swaybg "$1" && connected "$1"; then calm=$((calm + 1)); else calm=0; fi ;;
+        # Running, or still systemd-run, which makes the scope and then becomes swaybg.
+        *) calm=0 ;;
+        esac
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    # One still busy at the limit is left to draw.
+    [ -z "$(swaybg_complaint "$2")" ] && is_swaybg "$1"
 }
 
 # Other wlroots compositors draw no background of their own: a swaybg of ours does, replacing
-# the one started before (its pid is kept in the runtime folder).
+# the one started before (its pid is kept in the runtime folder) once it is up.
 show_wlroots() {
     need swaybg
     runtime_folder
-    record=$runtime/swaybg.$(printf '%s' "${WAYLAND_DISPLAY-wayland-0}" | tr -c 'A-Za-z0-9._-' _).pid
+    take_turn
+    display=$(printf '%s' "${WAYLAND_DISPLAY-wayland-0}" | tr -c 'A-Za-z0-9._-' _)
+    record=$runtime/swaybg.$display.pid
+    log=$runtime/swaybg.$display.log
+    rm -f "$log"
     # Under systemd the service's leftover processes are stopped when it ends; a scope of
     # its own keeps swaybg running.
     if [ -n "${INVOCATION_ID-}" ] && command -v systemd-run >/dev/null 2>&1; then
         setsid systemd-run --user --scope --quiet --collect -- \
-            swaybg -o '*' -i "$picture" -m fill </dev/null >/dev/null 2>&1 &
+            swaybg -o '*' -i "$picture" -m fill </dev/null >/dev/null 2>"$log" 9>&- &
     else
-        setsid swaybg -o '*' -i "$picture" -m fill </dev/null >/dev/null 2>&1 &
+        setsid swaybg -o '*' -i "$picture" -m fill </dev/null >/dev/null 2>"$log" 9>&- &
     fi
     pid=$!
-    # Wait, within the limit, until it is swaybg itself (systemd-run execs it once the scope is
-    # made); one that dies at once could not draw.
-    tries=$((limit * 10))
-    until [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = swaybg ]; do
-        kill -0 "$pid" 2>/dev/null || fail "swaybg could not start on $found"
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "swaybg did not start within $limit seconds"
-        sleep 0.1
-    done
+    if ! swaybg_up "$pid" "$log"; then
+        kill "$pid" 2>/dev/null
+        why=$(swaybg_complaint "$log")
+        [ -n "$why" ] || why=$(tail -n 1 "$log" 2>/dev/null)
+        fail "swaybg could not start on $found${why:+ ($(one_line "$why"))}; the background stays as it was"
+    fi
     old=$(cat "$record" 2>/dev/null)
     printf '%s\n' "$pid" >"$record"
     case $old in
     '' | *[!0-9]*) ;;
-    *) [ "$(cat "/proc/$old/comm" 2>/dev/null)" != swaybg ] || kill "$old" 2>/dev/null ;;
+    *) [ "$old" = "$pid" ] || ! is_swaybg "$old" || kill "$old" 2>/dev/null ;;
     esac
     return 0
 }
 
-x11_apply() {
+show_x11() {
     if command -v hsetroot >/dev/null 2>&1; then
-        run hsetroot -fill "$picture" >/dev/null
+        run hsetroot -fill "$picture" >/dev/null || exit 1
     elif command -v feh >/dev/null 2>&1; then
-        run feh --no-fehbg --bg-fill "$picture"
+        run feh --no-fehbg --bg-fill "$picture" || exit 1
     elif command -v display >/dev/null 2>&1; then
         # ImageMagick's display ends with status 1 after drawing on the root window; a real
         # failure says why on standard error.
-        errors=$(timeout "$limit" display -window root "$picture" 2>&1 >/dev/null)
+        errors=$(limited display -window root "$picture" 2>&1 >/dev/null)
         status=$?
         if [ "$status" -gt 1 ] || [ -n "$errors" ]; then
             [ -z "$errors" ] || printf '%s\n' "$errors" >&2
@@ -325,35 +544,5 @@ x11_apply() {
     fi
 }
 
-case $desktop in
-gnome) show_gnome ;;
-cinnamon) show_cinnamon ;;
-mate) show_mate ;;
-# KDE Plasma, Xfce and LXQt keep a picture by its path: each change gets a fresh name.
-kde)
-    need plasma-apply-wallpaperimage
-    fresh_copy
-    (run plasma-apply-wallpaperimage "$fresh") || drop_fresh
-    forget_others
-    ;;
-lxqt)
-    need pcmanfm-qt
-    fresh_copy
-    (run pcmanfm-qt --set-wallpaper "$fresh") || drop_fresh
-    forget_others
-    ;;
-xfce)
-    need xfconf-query
-    xfce_properties
-    fresh_copy
-    # Some properties may name the fresh name already, so it stays.
-    (xfce_set_all "$properties") || exit 1
-    # xfdesktop writes defaults for the workspaces it had no picture for while these were set.
-    (xfce_set_all "$(xfce_names)") || exit 1
-    forget_others
-    ;;
-sway) show_sway ;;
-wlroots) show_wlroots ;;
-x11) x11_apply ;;
-esac
+"show_$desktop"
 exit 0

@@ -27,6 +27,8 @@ packages=(
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
     xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
+    # LXQt's desktop, which quibbetizer-show checks before it hands it the picture
+    pcmanfm-qt
     # the benchmark
     time valgrind
 )

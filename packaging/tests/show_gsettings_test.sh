@@ -1,8 +1,10 @@
 #!/bin/sh
 # GNOME (and the desktops that share its keys), Cinnamon and MATE: quibbetizer-show sets the
 # background through the real gsettings, real schemas and dconf on a private D-Bus session; the
-# keys read back hold the picture's URI (percent-encoded, checked against its encoding written
-# out by hand and against GLib's own reading of it) or its path, and no other key is written.
+# keys read back hold the URI (percent-encoded, checked against its encoding written out by hand
+# and against GLib's own reading of it) or the path of a fresh name for the picture, and no
+# other key is written. These shells may keep showing the picture they had for a URI set again,
+# so a second run gives a new fresh name and removes the first.
 # Usage: show_gsettings_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
@@ -10,19 +12,23 @@ here=$(dirname "$0")
 . "$here/show_lib.sh"
 show=$1 work=$2
 
-# Inside one D-Bus session: run the case and print what dconf then holds.
+# Inside one D-Bus session: two runs, and after each what dconf holds and the fresh names.
 if [ "${3-}" = --inside ]; then
     export GSETTINGS_BACKEND=dconf
-    dash "$show"
-    for key in org.gnome.desktop.background:picture-uri org.gnome.desktop.background:picture-uri-dark \
-        org.cinnamon.desktop.background:picture-uri org.mate.background:picture-filename; do
-        printf '%s %s\n' "${key#*:}" "$(gsettings get "${key%:*}" "${key#*:}")"
-    done >"$work/keys"
+    folder=$4
+    for round in 1 2; do
+        dash "$show"
+        for key in org.gnome.desktop.background:picture-uri org.gnome.desktop.background:picture-uri-dark \
+            org.cinnamon.desktop.background:picture-uri org.mate.background:picture-filename; do
+            printf '%s %s\n' "${key#*:}" "$(gsettings get "${key%:*}" "${key#*:}")"
+        done >"$work/keys$round"
+        shown_names "$folder" >"$work/shown$round"
+    done
     dconf dump / | sed -n 's/^\([a-z-]*\)=.*/\1/p' | LC_ALL=C sort >"$work/written"
     exit 0
 fi
 
-need_tools gsettings dconf dbus-run-session dash convert gio
+need_tools gsettings dconf dbus-run-session dash convert gio flock
 for schema in org.gnome.desktop.background org.cinnamon.desktop.background org.mate.background; do
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done
@@ -35,7 +41,7 @@ W=$work
 accented='a b é'
 odd='q'"'"'u"o$t\e
 é'
-share=.local/share/Quibbetizer/Quib.bmp
+share=.local/share/Quibbetizer/shown/@FRESH@
 
 # desktop|home|XDG_DATA_HOME|key|value as gsettings prints it; "-" is an unset variable.
 # Each case checks the first key given; the GNOME cases also the dark one.
@@ -43,7 +49,7 @@ cases='GNOME|plain|-|picture-uri|'"'file://$W/plain/$share'"'
 ubuntu:GNOME|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
 Budgie:GNOME|odd|-|picture-uri|'"'file://$W/q%27u%22o%24t%5Ce%0A%C3%A9/$share'"'
 gnome|plain|relative/data|picture-uri|'"'file://$W/plain/$share'"'
-Unity|plain|absolute|picture-uri|'"'file://$W/absolute/Quibbetizer/Quib.bmp'"'
+Unity|plain|absolute|picture-uri|'"'file://$W/absolute/Quibbetizer/shown/@FRESH@'"'
 X-Cinnamon|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
 MATE|accented|-|picture-filename|'"'$W/a b é/$share'"'
 MATE|odd|-|picture-filename|"'"$W/q'u\\\"o\$t\\\\e\\né/$share"'"'
@@ -71,31 +77,49 @@ while IFS='|' read -r desktop home_kind data_home key value; do
         ;;
     esac
     new_picture "$picture_home" "$orange"
+    folder=$picture_home/Quibbetizer
     XDG_CONFIG_HOME=$W/config-$checked XDG_CURRENT_DESKTOP=$desktop \
-        dbus-run-session -- sh "$0" "$show" "$W" --inside 2>"$W/errors" ||
+        dbus-run-session -- sh "$0" "$show" "$W" --inside "$folder" 2>"$W/errors" ||
         fail "$desktop: $(cat "$W/errors")"
     unset XDG_DATA_HOME
-    expect_line "$W/keys" "$key $value"
-    case $key in
-    picture-uri)
-        case $desktop in
-        *Cinnamon) written='picture-uri' ;;
-        *)
-            written='picture-uri
-picture-uri-dark'
-            expect_line "$W/keys" "picture-uri-dark $value"
-            ;;
+    first=$(cat "$W/shown1") second=$(cat "$W/shown2")
+    for name in "$first" "$second"; do
+        case $name in
+        Quib-*.bmp) ;;
+        *) fail "$desktop: the fresh names folder held $name" ;;
         esac
-        # GLib reads the URI back as the picture itself.
-        uri=$(printf '%s' "$value" | tr -d "'")
-        size=$(wc -c <"$picture_home/Quibbetizer/Quib.bmp" | tr -d ' ')
+    done
+    [ "$first" != "$second" ] || fail "$desktop: the same name twice: $first"
+    [ "$(shown_names "$folder")" = "$second" ] || fail "$desktop: $folder/shown holds $(shown_names "$folder")"
+    cmp -s "$folder/shown/$second" "$folder/Quib.bmp" || fail "$desktop: $second is not the picture"
+    lock_private "$folder"
+    for round in 1 2; do
+        name=$first
+        [ "$round" = 1 ] || name=$second
+        expected=$(printf '%s\n' "$value" | sed "s|@FRESH@|$name|")
+        expect_line "$W/keys$round" "$key $expected"
+        case $key in
+        picture-uri)
+            case $desktop in
+            *Cinnamon) written='picture-uri' ;;
+            *)
+                written='picture-uri
+picture-uri-dark'
+                expect_line "$W/keys$round" "picture-uri-dark $expected"
+                ;;
+            esac
+            ;;
+        *) written=$key ;;
+        esac
+    done
+    # GLib reads the URI back as the picture itself.
+    if [ "$key" = picture-uri ]; then
+        uri=$(printf '%s' "$expected" | tr -d "'")
+        size=$(wc -c <"$folder/Quib.bmp" | tr -d ' ')
         gio info -a standard::size "$uri" | grep -qx "  standard::size: $size" ||
             fail "$desktop: GLib does not find the picture at $uri"
-        ;;
-    *) written=$key ;;
-    esac
+    fi
     [ "$(cat "$W/written")" = "$written" ] || fail "$desktop: dconf holds $(cat "$W/written"), not $written"
-    [ ! -e "$picture_home/Quibbetizer/shown" ] || fail "$desktop: a fresh name was made"
     printf 'ok: %s, home %s: %s\n' "$desktop" "$home_kind" "$key"
     checked=$((checked + 1))
 done <<CASES

@@ -1,9 +1,12 @@
 #!/bin/sh
-# KDE Plasma and LXQt, whose shells are too heavy to run here: stand-ins for
-# plasma-apply-wallpaperimage and pcmanfm-qt on PATH record what quibbetizer-show gives them.
+# KDE Plasma and LXQt through stand-ins for plasma-apply-wallpaperimage and pcmanfm-qt on PATH
+# that record what quibbetizer-show gives them (the real shells are run by their own tests).
 # Each run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own
 # files; the second run removes the first name, so the folder does not grow; a failing command
-# leaves the name shown before and reports the failure.
+# leaves the name shown before and reports the failure. For LXQt a stand-in dbus-send answers
+# for a pcmanfm-qt desktop (a stand-in process with the real one's command line and its own
+# environment); then a table of its settings as the desktop reads them: the mode "none", or a
+# settings file without a mode, is refused with one line and nothing handed over.
 # Usage: show_kde_lxqt_standin_records_args_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
@@ -11,9 +14,9 @@ here=$(dirname "$0")
 . "$here/show_lib.sh"
 show=$1 work=$2
 
-need_tools dash convert
+need_tools dash convert flock
 fresh_dir "$work"
-mkdir -p "$work/bin"
+mkdir -p "$work/bin" "$work/desktop"
 # A stand-in records its arguments, each ended by a NUL, one call a file; FAIL makes it fail.
 for tool in plasma-apply-wallpaperimage pcmanfm-qt; do
     cat >"$work/bin/$tool" <<STANDIN
@@ -24,6 +27,39 @@ printf '%s\\0' "\$@" >"$work/calls/\$n"
 STANDIN
     chmod +x "$work/bin/$tool"
 done
+
+# The desktop's pcmanfm-qt: a process whose command line and environment the script reads.
+cat >"$work/desktop/pcmanfm-qt" <<'STANDIN'
+#!/bin/sh
+trap 'kill "$!"; exit 0' TERM
+sleep 300 &
+wait
+STANDIN
+chmod +x "$work/desktop/pcmanfm-qt"
+desktop_pid=
+trap '[ -z "$desktop_pid" ] || kill "$desktop_pid" 2>/dev/null || :' EXIT
+# start_desktop XDG_CONFIG_DIRS ARG...: that process, started with that search path.
+start_desktop() {
+    [ -z "$desktop_pid" ] || kill "$desktop_pid"
+    dirs=$1
+    shift
+    XDG_CONFIG_DIRS=$dirs "$work/desktop/pcmanfm-qt" "$@" &
+    desktop_pid=$!
+}
+
+# The session bus as pcmanfm-qt's desktop makes it answer.
+cat >"$work/bin/dbus-send" <<STANDIN
+#!/bin/sh
+case "\$*" in
+*NameHasOwner\ string:org.pcmanfm.PCManFM) echo '   boolean true' ;;
+*Properties.Get\ string:org.pcmanfm.Application\ string:desktopManagerEnabled) echo '   variant       boolean true' ;;
+*GetConnectionUnixProcessID\ string:org.pcmanfm.PCManFM) echo "   uint32 \$(cat "$work/desktop.pid")" ;;
+*) exit 1 ;;
+esac
+STANDIN
+chmod +x "$work/bin/dbus-send"
+mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
+printf '[Desktop]\nWallpaperMode=stretch\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
 
 # last_path: the path the last call was given (its last argument).
 last_path() {
@@ -43,6 +79,10 @@ while IFS='|' read -r desktop before home_name; do
     rm -rf "$work/calls" "$work/fail"
     mkdir -p "$work/calls"
     export XDG_CURRENT_DESKTOP=$desktop PATH="$work/bin:$PATH"
+    if [ "$desktop" = LXQt ]; then
+        start_desktop "$work/none:$work/xdg" --desktop --profile=lxqt
+        echo "$desktop_pid" >"$work/desktop.pid"
+    fi
 
     new_picture "$data" "$orange"
     dash "$show" || fail "$desktop: the first run failed"
@@ -56,6 +96,7 @@ while IFS='|' read -r desktop before home_name; do
     *) fail "$desktop: given $first, not a fresh name under $folder/shown" ;;
     esac
     cmp -s "$first" "$folder/Quib.bmp" || fail "$desktop: $first does not hold the picture"
+    lock_private "$folder"
 
     new_picture "$data" "$blue"
     dash "$show" || fail "$desktop: the second run failed"
@@ -63,8 +104,8 @@ while IFS='|' read -r desktop before home_name; do
     [ "$second" != "$first" ] || fail "$desktop: the same name was given twice: $first"
     cmp -s "$second" "$folder/Quib.bmp" || fail "$desktop: $second does not hold the new picture"
     [ ! -e "$first" ] || fail "$desktop: $first was left behind"
-    [ "$(ls -A "$folder/shown")" = "${second##*/}" ] ||
-        fail "$desktop: the fresh names folder holds $(ls -A "$folder/shown")"
+    [ "$(shown_names "$folder")" = "${second##*/}" ] ||
+        fail "$desktop: the fresh names folder holds $(shown_names "$folder")"
     [ "$(ls -A "$folder")" = "$(printf 'Quib.bmp\nshown')" ] ||
         fail "$desktop: Larkspin!'s folder holds $(ls -A "$folder")"
 
@@ -74,10 +115,89 @@ while IFS='|' read -r desktop before home_name; do
         fail "$desktop: a failing ${before%% *} went unreported"
     fi
     expect_line "$work/errors" "quibbetizer-show: ${before%% *} failed (status 3)"
-    [ "$(ls -A "$folder/shown")" = "${second##*/}" ] ||
-        fail "$desktop: after a failure the folder holds $(ls -A "$folder/shown")"
+    [ "$(shown_names "$folder")" = "${second##*/}" ] ||
+        fail "$desktop: after a failure the folder holds $(shown_names "$folder")"
     echo "ok: $desktop: $first, then $second"
 done <<CASES
 $cases
 CASES
+kill "$desktop_pid"
+desktop_pid=
+
+# LXQt's settings, read where its desktop reads them: its profile's own file in its
+# XDG_CONFIG_HOME (else HOME/.config), else the first of its XDG_CONFIG_DIRS that has one; in a
+# file, a missing mode is "none". In each case this run's own environment names other folders.
+# desktop's arguments|its profile|its XDG_CONFIG_HOME ("-": unset)|user file|first system
+# file|refused ("ok": shown)|the file named
+cases='--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
+--desktop --profile=lxqt|lxqt|-|nomode|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
+--desktop --profile=lxqt|lxqt|@WORK@/its-config|none|stretch|none|@WORK@/its-config/pcmanfm-qt/lxqt/settings.conf
+--desktop --profile=lxqt|lxqt|-|-|none|none|@WORK@/xdg-first/pcmanfm-qt/lxqt/settings.conf
+--desktop -p other|other|-|-|-|none|-
+--desktop|default|-|none|-|none|@HOME@/.config/pcmanfm-qt/default/settings.conf
+--desktop --profile=lxqt|lxqt|-|zoom|none|ok|
+--desktop --profile=lxqt|lxqt|-|-|stretch|ok|
+--desktop --profile=lxqt|lxqt|@WORK@/its-config|-|stretch|ok|
+--desktop --profile lxqt|lxqt|-|-|-|ok|'
+
+home=$work/settings-home
+checked=0
+while IFS='|' read -r args profile its_config user system mode file; do
+    rm -rf "$home" "$work/its-config" "$work/xdg-first" "$work/calls" "$work/fail"
+    mkdir -p "$work/calls"
+    clean_session "$home"
+    new_picture "$home/.local/share" "$orange"
+    config=$home/.config
+    [ "$its_config" = - ] || config=$(printf '%s' "$its_config" | sed "s|@WORK@|$work|")
+    if [ "$user" != - ]; then
+        mkdir -p "$config/pcmanfm-qt/$profile"
+        case $user in
+        nomode) printf '[Desktop]\nWallpaper=/a.png\n[Other]\nWallpaperMode=zoom\n' ;;
+        *) printf '[Behavior]\nWallpaperMode=zoom\n[Desktop]\nWallpaperMode=%s\n' "$user" ;;
+        esac >"$config/pcmanfm-qt/$profile/settings.conf"
+    fi
+    if [ "$system" != - ]; then
+        mkdir -p "$work/xdg-first/pcmanfm-qt/$profile"
+        printf '[Desktop]\nWallpaperMode=%s\n' "$system" >"$work/xdg-first/pcmanfm-qt/$profile/settings.conf"
+    fi
+    # Its environment: this home, its own config home and search path; this run's differ.
+    (
+        [ "$its_config" = - ] || export XDG_CONFIG_HOME="$config"
+        # shellcheck disable=SC2086 # the desktop's arguments are words
+        start_desktop "$work/missing:$work/xdg-first:$work/xdg" $args
+        echo "$desktop_pid" >"$work/desktop.pid"
+        wait
+    ) &
+    runner=$!
+    wait_for 5 test -s "$work/desktop.pid" || fail "the desktop stand-in did not start"
+    desktop_pid=$(cat "$work/desktop.pid")
+    wait_for 5 grep -q -- --desktop "/proc/$desktop_pid/cmdline" || fail "the desktop stand-in has no command line"
+    before_run=$(tree_listing "$home")
+    status=0
+    XDG_CONFIG_HOME=$work/this-config XDG_CONFIG_DIRS=$work/this-xdg XDG_CURRENT_DESKTOP=LXQt \
+        dash "$show" 2>"$work/errors" || status=$?
+    rm -f "$work/desktop.pid"
+    kill "$desktop_pid"
+    wait "$runner" || :
+    desktop_pid=
+    if [ "$mode" = ok ]; then
+        [ "$status" -eq 0 ] || fail "case $checked ($args, $user, $system): $(cat "$work/errors")"
+        [ -s "$work/calls/0" ] || fail "case $checked: pcmanfm-qt was not called"
+    else
+        [ "$status" -eq 1 ] || fail "case $checked ($args, $user, $system): status $status"
+        case $file in
+        -) where="pcmanfm-qt's defaults" ;;
+        *) where=$(printf '%s' "$file" | sed "s|@HOME@|$home|; s|@WORK@|$work|") ;;
+        esac
+        [ "$(cat "$work/errors")" = "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) set to show no wallpaper (WallpaperMode=none in $where); choose a wallpaper mode (pcmanfm-qt --desktop-pref bg), then run quibbetizer-show again" ] ||
+            fail "case $checked ($args, $user, $system): said $(cat "$work/errors")"
+        [ -z "$(ls "$work/calls")" ] || fail "case $checked: pcmanfm-qt was called"
+        [ "$(tree_listing "$home")" = "$before_run" ] || fail "case $checked changed $home"
+    fi
+    echo "ok: LXQt settings: $args, user $user, system $system: $mode"
+    checked=$((checked + 1))
+done <<CASES
+$cases
+CASES
+[ "$checked" -eq 10 ] || fail "ran $checked settings cases"
 echo "PASS"

@@ -1,7 +1,7 @@
 # Helpers for the tests of quibbetizer-show, sourced after test_lib.sh.
 
-orange='#ff8000' orange_rgb=255,128,0
-blue='#0040ff' blue_rgb=0,64,255
+# shellcheck disable=SC2034 # for the tests that source this
+orange='#ff8000' orange_rgb=255,128,0 blue='#0040ff' blue_rgb=0,64,255
 
 need_tools() {
     for tool in "$@"; do
@@ -13,7 +13,8 @@ need_tools() {
 # private runtime folder RUNTIME (HOME/runtime by default).
 clean_session() {
     unset XDG_CURRENT_DESKTOP WAYLAND_DISPLAY DISPLAY SWAYSOCK XDG_DATA_HOME XDG_CONFIG_HOME \
-        XDG_CACHE_HOME XDG_STATE_HOME INVOCATION_ID XAUTHORITY DBUS_SESSION_BUS_ADDRESS
+        XDG_CONFIG_DIRS XDG_CACHE_HOME XDG_STATE_HOME INVOCATION_ID XAUTHORITY \
+        DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM
     HOME=$1 XDG_RUNTIME_DIR=${2:-$1/runtime}
     mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
@@ -78,4 +79,18 @@ tree_listing() {
             printf '%s\n' "$f"
         fi
     done)
+}
+
+# shown_names FOLDER: what FOLDER/shown holds besides its lock, one a line.
+shown_names() {
+    for name in "$1/shown"/* "$1/shown"/.*; do
+        case ${name##*/} in . | .. | .lock | '*' | '.*') ;; *) printf '%s\n' "${name##*/}" ;; esac
+    done
+}
+
+# lock_private FOLDER: the lock beside the fresh names is a file only its owner may open.
+lock_private() {
+    [ -f "$1/shown/.lock" ] || fail "no lock in $1/shown"
+    [ "$(stat -c %a "$1/shown/.lock")" = 600 ] ||
+        fail "the lock is $(stat -c %a "$1/shown/.lock"), not 600"
 }

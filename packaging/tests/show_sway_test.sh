@@ -4,7 +4,9 @@
 # another wlroots compositor (here sway with its own background switched off, named Hyprland)
 # it starts swaybg itself, and a second run replaces that swaybg; run by systemd it starts it
 # through systemd-run --scope (a stand-in that execs the command as the real one does, since no
-# user service manager runs here). After each run a screenshot
+# user service manager runs here). A new swaybg that fails (it cannot load the picture, and
+# stays drawing nothing; or its scope cannot be made, and it ends at once) is reported, and the
+# one it was to replace keeps drawing. After each run a screenshot
 # (grim) shows the picture; after Quib.bmp is replaced the next run shows the new one. The
 # home has quotes, "$", a space and "é". sway refuses to run as root, so then the test runs as
 # nobody.
@@ -27,7 +29,10 @@ if [ "${3-}" != --inside ]; then
 fi
 
 pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+stop_all() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+}
+trap stop_all EXIT
 
 # swaybg_gone PID: no swaybg runs as PID.
 swaybg_gone() {
@@ -43,14 +48,15 @@ start_sway() {
     sway_pid=$!
     pids="$pids $sway_pid"
     tries=200
-    until ls "$XDG_RUNTIME_DIR" | grep -q '^sway-ipc\.'; do
+    until [ -n "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*')" ]; do
         kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start: $(cat "$work/$1.log")"
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || fail "sway made no socket"
         sleep 0.05
     done
-    SWAYSOCK=$(ls -d "$XDG_RUNTIME_DIR"/sway-ipc.*)
-    WAYLAND_DISPLAY=$(ls "$XDG_RUNTIME_DIR" | grep -x 'wayland-[0-9]*' | head -n 1)
+    SWAYSOCK=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*')
+    WAYLAND_DISPLAY=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'wayland-[0-9]*' ! -name '*.lock' |
+        sed 's|.*/||' | head -n 1)
     export SWAYSOCK WAYLAND_DISPLAY
     swaymsg -t get_version >/dev/null || fail "sway does not answer"
 }
@@ -63,6 +69,10 @@ mkdir -p "$work/bin"
 cat >"$work/bin/systemd-run" <<STANDIN
 #!/bin/sh
 printf '%s\n' "\$@" >"$work/systemd-run.args"
+if [ -e "$work/no-scope" ]; then
+    echo "Failed to start transient scope unit: refused by the test" >&2
+    exit 1
+fi
 while [ "\$1" != -- ]; do shift; done
 shift
 exec "\$@"
@@ -89,7 +99,29 @@ while IFS='|' read -r name desktop config; do
     start_sway "$checked" "$config"
     record=$XDG_RUNTIME_DIR/quibbetizer-show/swaybg.$WAYLAND_DISPLAY.pid
     started=
-    for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+    for colour in "$orange|$orange_rgb" "unreadable|$orange_rgb" "$blue|$blue_rgb"; do
+        if [ "${colour%|*}" = unreadable ]; then
+            # A swaybg that cannot load the picture ends at once: the one before stays.
+            [ "$name" != "${name#wlroots}" ] || continue
+            printf 'not a picture' >"$home/.local/share/Quibbetizer/.Quib.bmp.new"
+            mv -f "$home/.local/share/Quibbetizer/.Quib.bmp.new" "$home/.local/share/Quibbetizer/Quib.bmp"
+            # Under systemd, a scope that cannot be made: it ends at once.
+            why='.*Failed to load image.*'
+            if [ "$name" = "wlroots under systemd" ]; then
+                touch "$work/no-scope"
+                why='Failed to start transient scope unit: refused by the test'
+            fi
+            if PATH=$run_path dash "$show" 2>"$work/errors"; then
+                fail "$name: a swaybg that could not start went unreported"
+            fi
+            rm -f "$work/no-scope"
+            grep -q "^quibbetizer-show: swaybg could not start on $desktop (XDG_CURRENT_DESKTOP) ($why); the background stays as it was\$" \
+                "$work/errors" || fail "$name: said $(cat "$work/errors")"
+            [ "$(cat "$record")" = "$started" ] || fail "$name: $record names $(cat "$record"), not $started"
+            swaybg_gone "$started" && fail "$name: the working swaybg $started was stopped"
+            await_colour "${colour#*|}" "$work/shot.png" shot
+            continue
+        fi
         new_picture "$home/.local/share" "${colour%|*}"
         PATH=$run_path dash "$show" || fail "$name: the run failed"
         await_colour "${colour#*|}" "$work/shot.png" shot

@@ -13,7 +13,10 @@ show=$1 work=$2
 need_tools dash Xvfb openbox import convert hsetroot feh display
 fresh_dir "$work"
 pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+stop_all() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+}
+trap stop_all EXIT
 
 shot_root() {
     import -window root "$work/shot.png"

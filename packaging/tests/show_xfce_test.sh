@@ -6,7 +6,10 @@
 # Cases: xfdesktop running with the properties it writes itself (the home's name has quotes,
 # "$", a line break and "é"); no properties yet, as before xfdesktop first starts, with the
 # monitors named by the real xrandr and xfdesktop started after the run; no properties and an
-# xrandr (a stand-in) that names no monitor, which is refused with one line and changes nothing.
+# xrandr (a stand-in) that names no monitor, which is refused with one line and changes nothing;
+# xfconf-query refusing every change, or all but the first: the run fails, and the fresh names
+# left are the ones some property names, no more (the one the refused run made goes, unless a
+# property names it already), so nothing piles up and nothing shown goes missing.
 # Usage: show_xfce_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +23,7 @@ if [ "${3-}" != --inside ]; then
     [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
     fresh_dir "$work"
     odd=$(printf 'q%su"o$t\né' "'")
-    for case in xfdesktop-running no-properties-yet nothing-set; do
+    for case in xfdesktop-running no-properties-yet nothing-set sets-fail; do
         mkdir -p "$work/$case"
         home=$work/$case/home
         [ "$case" != xfdesktop-running ] || home=$work/$case/$odd
@@ -34,7 +37,10 @@ if [ "${3-}" != --inside ]; then
 fi
 case=$4
 pids=
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done' EXIT
+stop_all() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+}
+trap stop_all EXIT
 data=$HOME/.local/share
 shown=$data/Quibbetizer/shown
 
@@ -78,10 +84,67 @@ shot_root() {
     import -window root "$work/shot.png"
 }
 
+# named_by_properties: the fresh names that the properties name, one a line.
+named_by_properties() {
+    for property in $(image_properties); do
+        name=$(xfconf-query -c xfce4-desktop -p "$property")
+        [ -e "$name" ] || fail "$property names $name, which is gone"
+        printf '%s\n' "${name##*/}"
+    done | LC_ALL=C sort -u
+}
+
 case $case in
 xfdesktop-running)
     start_xfdesktop
     wait_for 10 properties_written || fail "xfdesktop wrote $(image_properties)"
+    ;;
+sets-fail)
+    start_xfdesktop
+    wait_for 10 properties_written || fail "xfdesktop wrote $(image_properties)"
+    new_picture "$data" "$orange"
+    XDG_CURRENT_DESKTOP=XFCE dash "$show" || fail "the first run failed"
+    await_colour "$orange_rgb" "$work/shot.png" shot_root
+    first=$(shown_names "$data/Quibbetizer")
+    # Refuses each change from the Nth on (counted in the file sets).
+    real=$(command -v xfconf-query)
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xfconf-query" <<STANDIN
+#!/bin/sh
+case " \$* " in
+*" -s "*)
+    n=\$((\$(cat "$work/sets") + 1))
+    echo "\$n" >"$work/sets"
+    [ "\$n" -lt "\$(cat "$work/refuse-from")" ] || { echo "refused by the test" >&2; exit 1; }
+    ;;
+esac
+exec "$real" "\$@"
+STANDIN
+    chmod +x "$work/bin/xfconf-query"
+    # refuse from|what is left: the first run's name, or also the refused run's own
+    for refused in '1|first' '2|both'; do
+        echo 0 >"$work/sets"
+        echo "${refused%|*}" >"$work/refuse-from"
+        new_picture "$data" "$blue"
+        if PATH=$work/bin:$PATH XDG_CURRENT_DESKTOP=XFCE dash "$show" 2>"$work/errors"; then
+            fail "refused from change ${refused%|*}: the run succeeded"
+        fi
+        expect_line "$work/errors" "quibbetizer-show: xfconf-query failed (status 1)"
+        names=$(shown_names "$data/Quibbetizer" | LC_ALL=C sort)
+        [ "$names" = "$(named_by_properties)" ] ||
+            fail "refused from change ${refused%|*}: $shown holds $names; the properties name $(named_by_properties)"
+        case ${refused#*|} in
+        first) [ "$names" = "$first" ] || fail "the refused run left $names" ;;
+        both) [ "$(printf '%s\n' "$names" | wc -l)" -eq 2 ] || fail "the partly refused run left $names" ;;
+        esac
+    done
+    new_picture "$data" "$orange"
+    XDG_CURRENT_DESKTOP=XFCE dash "$show" || fail "the run after the refused ones failed"
+    names=$(shown_names "$data/Quibbetizer")
+    [ "$(printf '%s\n' "$names" | wc -l)" -eq 1 ] || fail "after a good run $shown holds $names"
+    [ "$names" = "$(named_by_properties)" ] || fail "the properties name $(named_by_properties), not $names"
+    await_colour "$orange_rgb" "$work/shot.png" shot_root
+    echo "ok: $case"
+    exit 0
     ;;
 no-properties-yet) ;;
 nothing-set)
@@ -110,7 +173,7 @@ previous=
 for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
     new_picture "$data" "${colour%|*}"
     XDG_CURRENT_DESKTOP=XFCE dash "$show" || fail "the run failed"
-    fresh=$(ls -A "$shown")
+    fresh=$(shown_names "$data/Quibbetizer")
     [ "$(printf '%s\n' "$fresh" | wc -l)" -eq 1 ] || fail "$shown holds $fresh"
     fresh=$shown/$fresh
     [ "$fresh" != "$previous" ] || fail "the same name twice: $fresh"

@@ -1,0 +1,75 @@
+#!/bin/sh
+# A desktop command that hangs is stopped at the limit, and so is what it started: a stand-in
+# plasma-apply-wallpaperimage that never ends, with a child of its own that never ends either,
+# each either leaving on TERM or ignoring it. quibbetizer-show reports it with one line and
+# status 1 (the service must not be held up), and neither process is left running. The desktop
+# may have taken the fresh name before hanging, so that name stays beside the one shown before;
+# the next good run leaves only its own. (The limit is the script's own, 20 seconds, and then 5
+# before the kill: the test takes about a minute.)
+# Usage: show_limits_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(dirname "$0")
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+need_tools dash convert flock timeout
+fresh_dir "$work"
+# Whatever a failed check leaves behind goes with the test.
+trap 'for pid in $(cat "$work"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || :; done' EXIT
+
+mkdir -p "$work/bin"
+# With the file "hang" ("term": ends on TERM; "ignore": ignores it), never ends.
+cat >"$work/bin/plasma-apply-wallpaperimage" <<STANDIN
+#!/bin/sh
+printf '%s\\n' "\$1" >>"$work/told"
+[ -e "$work/hang" ] || exit 0
+[ "\$(cat "$work/hang")" = term ] || trap '' TERM
+sh -c 'echo "\$\$" >"$work/child.pid"; while :; do sleep 1; done' &
+echo "\$\$" >"$work/tool.pid"
+while :; do sleep 1; done
+STANDIN
+chmod +x "$work/bin/plasma-apply-wallpaperimage"
+
+clean_session "$work/home"
+export XDG_CURRENT_DESKTOP=KDE PATH="$work/bin:$PATH"
+folder=$HOME/.local/share/Quibbetizer
+new_picture "$HOME/.local/share" "$orange"
+dash "$show" || fail "the first run failed"
+shown_before=$(shown_names "$folder")
+
+gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+# hang|the line
+cases='ignore|quibbetizer-show: plasma-apply-wallpaperimage did not finish within 20 seconds and was killed
+term|quibbetizer-show: plasma-apply-wallpaperimage did not finish within 20 seconds'
+
+while IFS='|' read -r hang line; do
+    rm -f "$work/tool.pid" "$work/child.pid"
+    printf '%s\n' "$hang" >"$work/hang"
+    new_picture "$HOME/.local/share" "$blue"
+    # A bound far past the script's own, so that a run that never ends fails here.
+    status=0
+    timeout 120 dash "$show" 2>"$work/errors" || status=$?
+    [ "$status" -ne 124 ] || fail "$hang: quibbetizer-show still ran after 120 seconds"
+    [ "$status" -eq 1 ] || fail "$hang: status $status"
+    [ "$(cat "$work/errors")" = "$line" ] || fail "$hang: said $(cat "$work/errors")"
+    for process in tool child; do
+        pid=$(cat "$work/$process.pid")
+        wait_for 5 gone "$pid" || fail "$hang: the ${process} ($pid) still runs"
+    done
+    told=$(tail -n 1 "$work/told")
+    [ -f "$told" ] || fail "$hang: the name the desktop may have taken, $told, is gone"
+    [ -f "$folder/shown/$shown_before" ] || fail "$hang: the name shown before is gone"
+    echo "ok: $hang: $line"
+    rm -f "$work/hang"
+    dash "$show" || fail "$hang: the run after it failed"
+    shown_before=$(shown_names "$folder")
+    [ "$shown_before" = "$(tail -n 1 "$work/told" | sed 's|.*/||')" ] ||
+        fail "$hang: after a good run $folder/shown holds $shown_before"
+done <<CASES
+$cases
+CASES
+echo "PASS"

@@ -1,0 +1,122 @@
+#!/bin/sh
+# LXQt, with the real pcmanfm-qt on a private X server and D-Bus session. pcmanfm-qt
+# --set-wallpaper reports success whether or not anything changes, so quibbetizer-show checks
+# first: with no pcmanfm-qt on the bus (the command would start one that changes nothing), with
+# one that draws no desktop (daemon mode), and with the desktop set to show no wallpaper (mode
+# "none" in its settings, as its preferences save the colour-only choice), it says so in one
+# line, exits 1 and leaves the fresh names as they were. With the desktop drawing, the screen shows the picture,
+# and after Quib.bmp is replaced the next run shows the new one (pcmanfm-qt keeps a picture by
+# its path). The desktop's own defaults come from the XDG_CONFIG_DIRS it was started with.
+# Usage: show_lxqt_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+show=$1 work=$2
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-run-session dbus-send import convert flock
+    fresh_dir "$work"
+    clean_session "$work/home"
+    dbus-run-session -- sh "$0" "$show" "$work" --inside || fail "see above"
+    echo "PASS"
+    exit 0
+fi
+
+pids=
+stop_all() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+}
+trap stop_all EXIT
+data=$HOME/.local/share
+folder=$data/Quibbetizer
+mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
+printf '[Desktop]\nWallpaperMode=stretch\nBgColor=#000000\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
+export XDG_CURRENT_DESKTOP=LXQt
+
+start_xvfb "$work"
+pids="$pids $xvfb_pid"
+
+shot_root() {
+    import -window root "$work/shot.png"
+}
+
+on_bus() {
+    dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.pcmanfm.PCManFM | grep -q 'boolean true'
+}
+
+off_bus() {
+    ! on_bus
+}
+
+# pcmanfm ARG...: a pcmanfm-qt that stays, with the test's defaults; sets pcmanfm_pid.
+pcmanfm() {
+    XDG_CONFIG_DIRS=$work/xdg pcmanfm-qt "$@" >>"$work/pcmanfm.log" 2>&1 &
+    pcmanfm_pid=$!
+    pids="$pids $pcmanfm_pid"
+    wait_for 20 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
+    # As in a session, the desktop is drawn before anyone changes it.
+    case $* in
+    *--desktop*) wait_for 20 desktop_drawn ||
+        fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")" ;;
+    esac
+}
+
+desktop_drawn() {
+    xwininfo -root -tree | grep -q '("pcmanfm-qt" "pcmanfm-qt")  320x240+0+0'
+}
+
+stop_pcmanfm() {
+    kill "$pcmanfm_pid"
+    wait_for 10 off_bus || fail "pcmanfm-qt did not leave the bus"
+}
+
+# refused LINE: the run fails with LINE and leaves the fresh names as they were.
+refused() {
+    before=$(shown_names "$folder")
+    status=0
+    dash "$show" 2>"$work/errors" || status=$?
+    [ "$status" -eq 1 ] || fail "status $status, expected the refusal: $1"
+    [ "$(cat "$work/errors")" = "$1" ] || fail "said $(cat "$work/errors") instead of $1"
+    [ "$(shown_names "$folder")" = "$before" ] || fail "the refused run left $(shown_names "$folder")"
+    echo "ok: $1"
+}
+
+new_picture "$data" "$orange"
+refused "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run quibbetizer-show again"
+off_bus || fail "the refused run left a pcmanfm-qt on the bus"
+
+pcmanfm --daemon-mode --profile=lxqt
+refused "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) but its pcmanfm-qt draws no desktop; start it (pcmanfm-qt --desktop --profile=lxqt), then run quibbetizer-show again"
+stop_pcmanfm
+
+pcmanfm --desktop --profile=lxqt
+previous=
+for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+    new_picture "$data" "${colour%|*}"
+    dash "$show" || fail "the run failed"
+    await_colour "${colour#*|}" "$work/shot.png" shot_root
+    fresh=$(shown_names "$folder")
+    [ "$(printf '%s\n' "$fresh" | wc -l)" -eq 1 ] || fail "$folder/shown holds $fresh"
+    [ "$fresh" != "$previous" ] || fail "the same name twice: $fresh"
+    previous=$fresh
+    echo "ok: shown ${colour%|*}"
+done
+
+# The user chose the colour-only background (saved as mode "none") and logged in again.
+stop_pcmanfm
+settings=$HOME/.config/pcmanfm-qt/lxqt/settings.conf
+grep -qx 'WallpaperMode=stretch' "$settings" || fail "pcmanfm-qt saved no mode: $(cat "$settings")"
+sed -i 's/^WallpaperMode=.*/WallpaperMode=none/' "$settings"
+pcmanfm --desktop --profile=lxqt
+new_picture "$data" "$orange"
+refused "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) set to show no wallpaper (WallpaperMode=none in $settings); choose a wallpaper mode (pcmanfm-qt --desktop-pref bg), then run quibbetizer-show again"
+
+stop_pcmanfm
+sed -i 's/^WallpaperMode=.*/WallpaperMode=zoom/' "$settings"
+pcmanfm --desktop --profile=lxqt
+dash "$show" || fail "the run after choosing a mode failed"
+await_colour "$orange_rgb" "$work/shot.png" shot_root
+echo "ok: shown again once a mode is chosen"
+stop_pcmanfm
