@@ -106,7 +106,7 @@ void BrowseTest::folderListShowsChainAndSubfolders() {
     b.form->openFolder(b.folder.file("A"));
     QStringList folders;
     for (int row = 0; row < b.form->dir1()->count(); ++row)
-        folders << editor::DirectoryList::folderOf(b.form->dir1()->item(row));
+        folders << b.form->dir1()->folderAt(row);
 
     QStringList chain;
     for (QDir dir(b.folder.file("A"));;) {
@@ -120,8 +120,8 @@ void BrowseTest::folderListShowsChainAndSubfolders() {
     QCOMPARE(folders, expected);
     // The open folder is the highlighted one, indented under its parents.
     QCOMPARE(b.form->dir1()->currentRow(), chain.size() - 1);
-    QCOMPARE(b.form->dir1()->item(chain.size() - 1)->text().trimmed(), QStringLiteral("A"));
-    QCOMPARE(b.form->dir1()->item(0)->text(), native(QDir::rootPath()));
+    QCOMPARE(b.form->dir1()->text(int(chain.size()) - 1).trimmed(), QStringLiteral("A"));
+    QCOMPARE(b.form->dir1()->text(0), native(QDir::rootPath()));
 }
 
 void BrowseTest::doubleClickOpensFolder() {
@@ -129,11 +129,13 @@ void BrowseTest::doubleClickOpensFolder() {
     b.start(b.twoDrives());
     editor::DirectoryList* dir1 = b.form->dir1();
     const auto doubleClick = [&](const QString& folder) {
+        if (!QTest::qWaitFor([&] { return !dir1->isReading(); }))
+            return false;
         for (int row = 0; row < dir1->count(); ++row) {
-            QListWidgetItem* item = dir1->item(row);
+            const QModelIndex item = dir1->model()->index(row, 0);
             if (editor::DirectoryList::folderOf(item) == folder) {
-                dir1->scrollToItem(item);
-                const QPoint centre = dir1->visualItemRect(item).center();
+                dir1->scrollTo(item);
+                const QPoint centre = dir1->visualRect(item).center();
                 QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {}, centre);
                 QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, centre);
                 return true;
@@ -224,15 +226,15 @@ void BrowseTest::vanishedFolderKeepsEverything() {
     b.start(b.twoDrives());
     b.form->openFolder(b.folder.file(open));
     editor::DirectoryList* dir1 = b.form->dir1();
-    QListWidgetItem* line = nullptr;
+    QModelIndex line;
     for (int row = 0; row < dir1->count(); ++row) {
-        if (editor::DirectoryList::folderOf(dir1->item(row)) == b.folder.file(doomed))
-            line = dir1->item(row);
+        if (dir1->folderAt(row) == b.folder.file(doomed))
+            line = dir1->model()->index(row, 0);
     }
-    QVERIFY(line);
+    QVERIFY(line.isValid());
     QVERIFY(QDir(b.folder.file(removed)).removeRecursively());
     const int rows = dir1->count();
-    emit dir1->itemActivated(line);
+    emit dir1->activated(line);
     QCOMPARE(b.box.shown.size(), 1);
     QCOMPARE(
         b.box.shown[0].text,
