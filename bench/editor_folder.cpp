@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace bench {
@@ -37,7 +38,7 @@ struct Expected {
     int folders = 0;
 };
 
-Expected expectedFor(const QString& folder) {
+Expected countEntries(const QString& folder) {
     Expected expected;
     expected.files = int(QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
     expected.folders = int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
@@ -48,6 +49,12 @@ Expected expectedFor(const QString& folder) {
         }
     }
     return expected;
+}
+
+// Counted on a thread of its own: the 100,000 short-lived file infos of the count would leave the
+// window's thread a heap to tidy up, and glibc does that in the first bigger allocation after.
+Expected expectedFor(const QString& folder) {
+    return std::async(std::launch::async, countEntries, folder).get();
 }
 
 int rows(const QWidget& window, const char* name) {
@@ -154,12 +161,17 @@ int benchFolder(const QString& folder) {
     const bool complete = probe.run(window, [&] { dir1->setPath(folder); });
     if (!complete)
         return missed(window, expected);
+    // And back to the small folder, letting go of the big one.
+    Probe back(start);
+    if (!back.run(window, [&] { dir1->setPath(QDir::currentPath()); }))
+        return missed(window, start);
     report("folder_files", expected.files);
     report("folder_folders", expected.folders);
     report("folder_longest_stall_ms", ms(probe.longestGap));
     report("folder_longest_stall_starts_ms", ms(probe.longestGapAt - probe.openedAt));
     report("folder_open_call_ms", ms(probe.openCall));
     report("folder_complete_ms", ms(probe.completeAt - probe.openedAt));
+    report("folder_leave_stall_ms", ms(back.longestGap));
     return 0;
 }
 

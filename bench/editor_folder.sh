@@ -57,16 +57,19 @@ median_of() { read -r _ med _ <<<"$(spread "$@")" && echo "$med"; }
 # Measures every figure RUNS times on the platform set in the environment, under the name $1.
 measure_round() {
     local label=$1 i out
-    local files_stall=() files_complete=() files_call=() folders_stall=() folders_complete=()
+    local files_stall=() files_complete=() files_call=() files_leave=()
+    local folders_stall=() folders_complete=() folders_leave=()
     local start_few=() start_files=() start_folders=() ratio_files=() ratio_folders=()
     for ((i = 0; i < runs; i++)); do
         out=$(editor_figures "$few" folder "$many_files")
         files_stall+=("$(figure folder_longest_stall_ms "$out")")
         files_complete+=("$(figure folder_complete_ms "$out")")
         files_call+=("$(figure folder_open_call_ms "$out")")
+        files_leave+=("$(figure folder_leave_stall_ms "$out")")
         out=$(editor_figures "$few" folder "$many_folders")
         folders_stall+=("$(figure folder_longest_stall_ms "$out")")
         folders_complete+=("$(figure folder_complete_ms "$out")")
+        folders_leave+=("$(figure folder_leave_stall_ms "$out")")
         out=$(editor_figures "$few" start)
         start_few+=("$(figure start_painted_ms "$out")")
         out=$(editor_figures "$many_files" start)
@@ -82,8 +85,10 @@ measure_round() {
     target_row "open $entries files: longest stall" ms 16 "${files_stall[@]}"
     plain_row "open $entries files: the open call itself" ms "${files_call[@]}"
     target_row "open $entries files: both lists complete" ms 250 "${files_complete[@]}"
+    plain_row "back to the small folder: longest stall" ms "${files_leave[@]}"
     target_row "open $entries folders: longest stall" ms 16 "${folders_stall[@]}"
     plain_row "open $entries folders: both lists complete" ms "${folders_complete[@]}"
+    plain_row "back to the small folder: longest stall" ms "${folders_leave[@]}"
     plain_row "start in a small folder: window painted" ms "${start_few[@]}"
     plain_row "start among $entries files: window painted" ms "${start_files[@]}"
     plain_row "start among $entries folders: window painted" ms "${start_folders[@]}"

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -66,8 +67,9 @@ public:
     void show(const QStringList& chain, const QStringList& subfolders) {
         beginResetModel();
         chain_ = chain;
-        subfolders_ = subfolders;
+        QStringList shown = std::exchange(subfolders_, subfolders);
         endResetModel();
+        releaseLater(std::move(shown));
     }
     void showSubfolders(const QStringList& subfolders) {
         if (subfolders_.isEmpty() && subfolders.isEmpty())
@@ -75,8 +77,9 @@ public:
         // The chain stays, so the current line and its highlight stay too.
         if (!subfolders_.isEmpty()) {
             beginRemoveRows({}, int(chain_.size()), rowCount() - 1);
-            subfolders_.clear();
+            QStringList shown = std::exchange(subfolders_, {});
             endRemoveRows();
+            releaseLater(std::move(shown));
         }
         if (subfolders.isEmpty())
             return;

@@ -6,6 +6,8 @@
 #include <QAbstractListModel>
 #include <QDir>
 
+#include <utility>
+
 namespace editor {
 
 // The names of one folder's files, one line each, shown as they are and never edited.
@@ -15,8 +17,9 @@ public:
 
     void show(const QStringList& names) {
         beginResetModel();
-        names_ = names;
+        QStringList shown = std::exchange(names_, names);
         endResetModel();
+        releaseLater(std::move(shown));
     }
     const QStringList& names() const { return names_; }
 

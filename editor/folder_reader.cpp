@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -145,6 +146,14 @@ FolderListing readFolder(const QString& folder, const QString& pattern,
     return listing;
 }
 
+void releaseLater(QStringList&& names) {
+    if (names.size() < kEntriesBetweenLooks) {
+        names = {};
+        return;
+    }
+    QThreadPool::globalInstance()->start([names = std::move(names)]() mutable { names = {}; });
+}
+
 FolderReader::FolderReader(QObject* parent)
     : QObject(parent)
     , read_(readFolder) {}
@@ -169,6 +178,8 @@ void FolderReader::read(const QString& folder) {
     stale_ = std::make_shared<std::atomic<bool>>(false);
     folder_ = folder;
     reading_ = true;
+    releaseLater(std::move(listing_.subfolders));
+    releaseLater(std::move(listing_.files));
     listing_ = FolderListing{folder, {}, {}};
     const quint64 generation = ++generation_;
 

@@ -33,6 +33,10 @@ FolderListing readFolder(const QString& folder, const QString& pattern,
 void sortFolderNames(QStringList& names);
 void sortFileNames(QStringList& names);
 
+// Lets go of `names` on a worker thread: freeing a hundred thousand names at once would hold up
+// the window.
+void releaseLater(QStringList&& names);
+
 // Reads folders on a worker thread, one at a time: a new read drops the one still running, and a
 // result that comes back late is never handed on. Both lists of the editor take the listing from
 // the same read.
