@@ -140,9 +140,10 @@ std::vector<Drive> drives(const QString& startFolder) {
     std::stable_sort(result.begin(), result.end(),
                      [](const Drive& a, const Drive& b) { return a.root < b.root; });
 #endif
-    // The lists start there, so its drive must be offered too.
+    // The lists start there, so its own drive must be offered too, even where a drive above it
+    // (the root) would hold the folder.
     const QStorageInfo here(startFolder);
-    if (here.isValid() && driveHolding(rootsOf(result), startFolder) < 0)
+    if (here.isValid() && !rootsOf(result).contains(here.rootPath()))
         result.push_back(Drive{here.rootPath(), driveCaption(here.rootPath(), here.name())});
     return result;
 }
