@@ -1,6 +1,7 @@
 #include "editor_bench.h"
 
 #include "drives.h"
+#include "start_folder.h"
 
 #include <QListWidget>
 
@@ -10,7 +11,7 @@
 namespace bench {
 
 EditorWindow::EditorWindow(platform::MessageBox& messageBox)
-    : Form1(messageBox, platform::drives()) {}
+    : Form1(messageBox, platform::drives(editor::startFolder().path)) {}
 
 void EditorWindow::fill(const QStringList& texts) {
     List1->addItems(texts);

@@ -38,5 +38,6 @@ int benchAdd(const QString& folder);
 int benchSave();
 int writeSaveScript(const QString& path);
 int benchFolder(const QString& folder);
+int benchStart();
 
 } // namespace bench

@@ -1,5 +1,6 @@
-// bench_editor add FOLDER | save | save-script FILE | folder FOLDER
-// Prints "name value" lines; save runs against "Quibbet!.mdb" in the current directory.
+// bench_editor add FOLDER | save | save-script FILE | folder FOLDER | start
+// Prints "name value" lines; save runs against "Quibbet!.mdb" in the current directory, and
+// start makes the window in the current directory.
 #include "editor_bench.h"
 
 #include <QApplication>
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         return bench::writeSaveScript(arguments.at(2));
     if (mode == QLatin1String("folder") && arguments.size() == 3)
         return bench::benchFolder(arguments.at(2));
-    std::fprintf(stderr,
-                 "usage: bench_editor add FOLDER | save | save-script FILE | folder FOLDER\n");
+    if (mode == QLatin1String("start") && arguments.size() == 2)
+        return bench::benchStart();
+    std::fprintf(
+        stderr,
+        "usage: bench_editor add FOLDER | save | save-script FILE | folder FOLDER | start\n");
     return 2;
 }

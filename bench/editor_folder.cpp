@@ -1,77 +1,198 @@
-// Opening a folder of many bitmaps in File1 while a 1 ms timer watches the event loop: the
-// longest gap between its ticks is the longest the window stood still.
+// Opening big folders in the editor while a probe watches the event loop. The probe is a 0 ms
+// timer, so it ticks on every pass of the loop; the longest gap between two ticks is the longest
+// the window stood still. It runs in a plain event loop (QTest's waits sleep between looks) and
+// starts before the open, so the open call's own time counts as a stall too.
 #include "editor_bench.h"
 
 #include "directory_list.h"
-#include "file_list.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTest>
+#include <QEvent>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <future>
+#include <optional>
 
 namespace bench {
 namespace {
 
-// How long to keep watching after the list is complete, for sorting and layout done late.
-constexpr qint64 kSettleMs = 500;
-constexpr qint64 kGiveUpMs = 60000;
+// How long to keep watching after the lists are complete, for layout and painting done late.
+constexpr qint64 kSettleNs = 300'000'000;
+constexpr int kGiveUpMs = 60000;
+// Ticks the probe lets pass before the open, so the loop is settled when it starts.
+constexpr int kWarmTicks = 50;
+
+double ms(qint64 ns) {
+    return double(ns) / 1e6;
+}
+
+// What the two lists hold once `folder` is open: its files matching "*.bmp", and the folders
+// from the top down to it followed by its subfolders.
+struct Expected {
+    int files = 0;
+    int folders = 0;
+};
+
+Expected countEntries(const QString& folder) {
+    Expected expected;
+    expected.files = int(QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
+    expected.folders = int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    for (QDir dir(folder);; ++expected.folders) {
+        if (!dir.cdUp()) {
+            ++expected.folders;
+            break;
+        }
+    }
+    return expected;
+}
+
+// Counted on a thread of its own: the 100,000 short-lived file infos of the count would leave the
+// window's thread a heap to tidy up, and glibc does that in the first bigger allocation after.
+Expected expectedFor(const QString& folder) {
+    return std::async(std::launch::async, countEntries, folder).get();
+}
+
+int rows(const QWidget& window, const char* name) {
+    const auto* view = window.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+    return view && view->model() ? view->model()->rowCount(view->rootIndex()) : -1;
+}
+
+// Watches the event loop and the window: every gap between passes of the loop, the first paint
+// of the window, and the moment both lists hold what they should.
+class Probe : public QObject {
+public:
+    explicit Probe(const Expected& expected)
+        : expected_(expected) {
+        ticker_.setTimerType(Qt::PreciseTimer);
+        ticker_.setInterval(0);
+        QObject::connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
+        clock_.start();
+        ticker_.start();
+    }
+
+    // Runs the loop until the lists are complete and settled; false when they never are.
+    bool run(QWidget& window, const std::function<void()>& open) {
+        window_ = &window;
+        open_ = open;
+        window.installEventFilter(this);
+        QTimer::singleShot(kGiveUpMs, &loop_, [this] { loop_.exit(1); });
+        return loop_.exec() == 0;
+    }
+
+    qint64 now() const { return clock_.nsecsElapsed(); }
+
+    qint64 longestGap = 0;
+    qint64 longestGapAt = 0;
+    qint64 openedAt = -1;
+    qint64 openCall = -1;
+    qint64 paintedAt = -1;
+    qint64 completeAt = -1;
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Paint && paintedAt < 0)
+            paintedAt = now();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void tick() {
+        const qint64 at = now();
+        if (last_ >= 0 && at - last_ > longestGap) {
+            longestGap = at - last_;
+            longestGapAt = last_;
+        }
+        last_ = at;
+        ++ticks;
+        if (open_ && ticks == kWarmTicks) {
+            openedAt = now();
+            open_();
+            openCall = now() - openedAt;
+            last_ = openedAt;
+            return;
+        }
+        if (!window_ || (open_ && ticks < kWarmTicks))
+            return;
+        if (completeAt < 0 && paintedAt >= 0 && rows(*window_, "File1") == expected_.files &&
+            rows(*window_, "Dir1") == expected_.folders)
+            completeAt = at;
+        if (completeAt >= 0 && at - completeAt > kSettleNs)
+            loop_.exit(0);
+    }
+
+    Expected expected_;
+    QElapsedTimer clock_;
+    QTimer ticker_;
+    QEventLoop loop_;
+    QWidget* window_ = nullptr;
+    std::function<void()> open_;
+    qint64 last_ = -1;
+};
+
+int missed(const QWidget& window, const Expected& expected) {
+    std::fprintf(stderr, "bench_editor: File1 showed %d of %d files, Dir1 %d of %d folders\n",
+                 rows(window, "File1"), expected.files, rows(window, "Dir1"), expected.folders);
+    return 1;
+}
 
 } // namespace
 
 int benchFolder(const QString& folder) {
     platform::ScriptedMessageBox box;
     EditorWindow window(box);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return 1;
-    QTest::qWait(100);
-    auto* dir1 = window.findChild<editor::DirectoryList*>(QStringLiteral("Dir1"));
-    auto* file1 = window.findChild<editor::FileList*>(QStringLiteral("File1"));
-    const int expected = int(QDir(folder).entryList(QDir::Files).size());
-
-    QElapsedTimer clock;
-    qint64 lastTick = -1;
-    qint64 longestGap = 0;
-    qint64 longestGapAt = 0;
-    qint64 openTook = -1;
-    qint64 completeAt = -1;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastTick >= 0 && now - lastTick > longestGap) {
-            longestGap = now - lastTick;
-            longestGapAt = lastTick;
-        }
-        lastTick = now;
-        if (completeAt < 0 && file1->model()->rowCount(file1->rootIndex()) == expected)
-            completeAt = now;
-    });
-    QTimer::singleShot(0, [&] {
-        const qint64 before = clock.nsecsElapsed();
-        dir1->setPath(folder);
-        openTook = clock.nsecsElapsed() - before;
-    });
-    clock.start();
-    ticker.start();
-    const bool complete = QTest::qWaitFor(
-        [&] { return completeAt >= 0 && clock.nsecsElapsed() - completeAt > kSettleMs * 1000000; },
-        int(kGiveUpMs));
-    ticker.stop();
-    if (!complete) {
-        std::fprintf(stderr, "bench_editor: File1 showed %d of %d files\n",
-                     file1->model()->rowCount(file1->rootIndex()), expected);
-        return 1;
+    const Expected start = expectedFor(QDir::currentPath());
+    // The start folder first, so the open below is the only thing left to wait for.
+    {
+        Probe settle(start);
+        window.show();
+        if (!settle.run(window, {}))
+            return missed(window, start);
     }
-    report("folder_files", expected);
-    report("folder_longest_stall_ms", double(longestGap) / 1e6);
-    report("folder_longest_stall_starts_ms", double(longestGapAt) / 1e6);
-    report("folder_open_call_ms", double(openTook) / 1e6);
-    report("folder_complete_ms", double(completeAt) / 1e6);
+    const Expected expected = expectedFor(folder);
+    Probe probe(expected);
+    auto* dir1 = window.findChild<editor::DirectoryList*>(QStringLiteral("Dir1"));
+    // Dir1 opens the folder as a double-click would, and File1 follows it.
+    const bool complete = probe.run(window, [&] { dir1->setPath(folder); });
+    if (!complete)
+        return missed(window, expected);
+    // And back to the small folder, letting go of the big one.
+    Probe back(start);
+    if (!back.run(window, [&] { dir1->setPath(QDir::currentPath()); }))
+        return missed(window, start);
+    report("folder_files", expected.files);
+    report("folder_folders", expected.folders);
+    report("folder_longest_stall_ms", ms(probe.longestGap));
+    report("folder_longest_stall_starts_ms", ms(probe.longestGapAt - probe.openedAt));
+    report("folder_open_call_ms", ms(probe.openCall));
+    report("folder_complete_ms", ms(probe.completeAt - probe.openedAt));
+    report("folder_leave_stall_ms", ms(back.longestGap));
+    return 0;
+}
+
+int benchStart() {
+    const Expected expected = expectedFor(QDir::currentPath());
+    platform::ScriptedMessageBox box;
+    // The probe's clock starts before the window is made; its first tick comes once the loop runs.
+    std::optional<Probe> probe;
+    probe.emplace(expected);
+    const qint64 made = probe->now();
+    EditorWindow window(box);
+    const qint64 constructed = probe->now() - made;
+    window.show();
+    if (!probe->run(window, {}))
+        return missed(window, expected);
+    report("start_files", expected.files);
+    report("start_folders", expected.folders);
+    report("start_constructor_ms", ms(constructed));
+    report("start_painted_ms", ms(probe->paintedAt - made));
+    report("start_complete_ms", ms(probe->completeAt - made));
+    report("start_longest_stall_ms", ms(probe->longestGap));
     return 0;
 }
 

@@ -3,7 +3,7 @@
 # same run. Informational: exits non-zero only when something fails to build or run.
 #   bench/run.sh                      build into build-bench (Release) and measure
 # Settings (environment): BENCH_BUILD_DIR, BENCH_RUNS (start-up runs, 31), BENCH_COPY_RUNS (copy
-# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_FILES (20000), BENCH_FOLDER_RUNS (3).
+# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
@@ -269,22 +269,4 @@ row "editor's Save (box answered Yes)" "$(fixed "$save_editor") ms"
 target_row "ratio Save / sqlite3 tool" "$(ratio "$save_editor" "$sqlite_ms")" 1.5
 row "ratio replaceAll / sqlite3 tool" "$(ratio "$save_module" "$sqlite_ms")"
 
-folder_files=${BENCH_FOLDER_FILES:-20000}
-folder_runs=${BENCH_FOLDER_RUNS:-3}
-mkdir -p "$work/many"
-(cd "$work/many" && seq -f 'Picture %05g.bmp' 1 "$folder_files" | tr '\n' '\0' | xargs -0 touch)
-stalls=() completes=() opens=()
-for ((i = 0; i < folder_runs; i++)); do
-    folder=$(editor_figures "$work" folder "$work/many")
-    stalls+=("$(fixed "$(figure folder_longest_stall_ms "$folder")")")
-    completes+=("$(fixed "$(figure folder_complete_ms "$folder")")")
-    opens+=("$(fixed "$(figure folder_open_call_ms "$folder")")")
-done
-worst_stall=$(printf '%s\n' "${stalls[@]}" | sort -n | tail -n 1)
-echo
-echo "Editor: opening a folder of $folder_files bitmaps in Dir1 until File1 lists them all,"
-echo "  $folder_runs fresh processes, a 1 ms timer watching the event loop"
-row "longest stall of each run" "$(printf '%s ' "${stalls[@]}")ms"
-row "Dir1 opening the folder (the call itself), median" "$(median "${opens[@]}") ms"
-row "until File1 lists every file, median" "$(median "${completes[@]}") ms"
-target_row "longest stall over all runs (ms)" "$worst_stall" 100
+bash "$root/bench/editor_folder.sh" "$bench_editor" "$work"

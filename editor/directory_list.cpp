@@ -1,11 +1,16 @@
 #include "directory_list.h"
 
+#include "folder_reader.h"
+#include "reading_note.h"
+
+#include <QAbstractListModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
 
 namespace editor {
 namespace {
@@ -50,18 +55,97 @@ QStringList chainTo(const QString& folder) {
     return chain;
 }
 
-QString itemText(const QString& folder, int depth) {
-    const QString name =
-        depth == 0 ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
-    return QString(depth * 2, QLatin1Char(' ')) + name;
+QString indent(int depth) {
+    return QString(depth * 2, QLatin1Char(' '));
 }
 
 } // namespace
 
+// The lines of the list: the chain of folders down to the open one, then its subfolders by
+// name. Texts and paths are made as a line is asked for, so a big folder costs one list of names.
+class FolderModel : public QAbstractListModel {
+public:
+    explicit FolderModel(QObject* parent)
+        : QAbstractListModel(parent)
+        , icon_(QFileIconProvider().icon(QAbstractFileIconProvider::Folder)) {}
+
+    void show(const QStringList& chain, const QStringList& subfolders) {
+        beginResetModel();
+        chain_ = chain;
+        QStringList shown = std::exchange(subfolders_, subfolders);
+        endResetModel();
+        releaseLater(std::move(shown));
+    }
+    void showSubfolders(const QStringList& subfolders) {
+        if (subfolders_.isEmpty() && subfolders.isEmpty())
+            return;
+        // The chain stays, so the current line and its highlight stay too.
+        if (!subfolders_.isEmpty()) {
+            beginRemoveRows({}, int(chain_.size()), rowCount() - 1);
+            QStringList shown = std::exchange(subfolders_, {});
+            endRemoveRows();
+            releaseLater(std::move(shown));
+        }
+        if (subfolders.isEmpty())
+            return;
+        beginInsertRows({}, int(chain_.size()), int(chain_.size() + subfolders.size()) - 1);
+        subfolders_ = subfolders;
+        endInsertRows();
+    }
+    int chainLength() const { return int(chain_.size()); }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(chain_.size() + subfolders_.size());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const int row = index.row();
+        switch (role) {
+        case Qt::DisplayRole:
+            if (row == 0)
+                return QDir::toNativeSeparators(chain_.first());
+            if (row < chain_.size())
+                return indent(row) + QFileInfo(chain_.at(row)).fileName();
+            return indent(int(chain_.size())) + subfolders_.at(row - chain_.size());
+        case Qt::DecorationRole:
+            return icon_;
+        case Qt::UserRole:
+            return pathOf(row);
+        default:
+            return {};
+        }
+    }
+
+private:
+    QString pathOf(int row) const {
+        if (row < chain_.size())
+            return chain_.at(row);
+        QString open = chain_.last();
+        if (!open.endsWith(QLatin1Char('/')))
+            open += QLatin1Char('/');
+        return open + subfolders_.at(row - chain_.size());
+    }
+
+    QIcon icon_;
+    QStringList chain_;
+    QStringList subfolders_;
+};
+
 DirectoryList::DirectoryList(QWidget* parent)
-    : QListWidget(parent) {
+    : QListView(parent)
+    , model_(new FolderModel(this))
+    , reader_(new FolderReader(this)) {
     setUniformItemSizes(true);
     setIconSize(QSize(16, 16));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setModel(model_);
+    connect(reader_, &FolderReader::finished, this, &DirectoryList::folderRead);
 }
 
 QString DirectoryList::path() const {
@@ -76,26 +160,32 @@ void DirectoryList::openDrive(const QString& root) {
     open(root, true);
 }
 
+void DirectoryList::refresh() {
+    const QString before = path_;
+    for (QString folder = path_;; folder = QFileInfo(folder).absolutePath()) {
+        try {
+            open(folder, false);
+            break;
+        } catch (const std::runtime_error&) {
+            if (QDir(folder).isRoot())
+                return;
+        }
+    }
+    if (path_ == before)
+        emit changed();
+}
+
+bool DirectoryList::isReading() const {
+    return reader_->isReading() && reader_->folder() == path_;
+}
+
 void DirectoryList::open(const QString& folder, bool drive) {
     const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     checkReadable(clean, drive);
     const QStringList chain = chainTo(clean);
-    const QStringList subfolders = QDir(clean).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-
-    const QIcon icon = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
-    clear();
-    for (int depth = 0; depth < chain.size(); ++depth) {
-        auto* item = new QListWidgetItem(icon, itemText(chain.at(depth), depth), this);
-        item->setData(Qt::UserRole, chain.at(depth));
-    }
-    const QDir open(clean);
-    for (const QString& name : subfolders) {
-        const QString path = open.absoluteFilePath(name);
-        auto* item = new QListWidgetItem(icon, itemText(path, int(chain.size())), this);
-        item->setData(Qt::UserRole, path);
-    }
-    setCurrentRow(int(chain.size()) - 1);
+    model_->show(chain, {});
+    setCurrentIndex(model_->index(int(chain.size()) - 1));
+    reader_->read(clean);
 
     const bool moved = clean != path_;
     path_ = clean;
@@ -103,8 +193,37 @@ void DirectoryList::open(const QString& folder, bool drive) {
         emit changed();
 }
 
-QString DirectoryList::folderOf(const QListWidgetItem* item) {
-    return item->data(Qt::UserRole).toString();
+void DirectoryList::folderRead() {
+    if (reader_->folder() != path_)
+        return;
+    model_->showSubfolders(reader_->listing().subfolders);
+    viewport()->update();
+}
+
+void DirectoryList::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (isReading())
+        paintReadingNote(*this, model_->chainLength());
+}
+
+int DirectoryList::count() const {
+    return model_->rowCount();
+}
+
+QString DirectoryList::text(int row) const {
+    return model_->index(row).data().toString();
+}
+
+QString DirectoryList::folderAt(int row) const {
+    return folderOf(model_->index(row));
+}
+
+int DirectoryList::currentRow() const {
+    return currentIndex().row();
+}
+
+QString DirectoryList::folderOf(const QModelIndex& index) {
+    return index.data(Qt::UserRole).toString();
 }
 
 } // namespace editor

@@ -1,36 +1,67 @@
 #include "file_list.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
+#include "folder_reader.h"
+#include "reading_note.h"
 
-#include <algorithm>
+#include <QAbstractListModel>
+#include <QDir>
+
+#include <utility>
 
 namespace editor {
-namespace {
 
-// How long one slice may read before the window gets its turn again.
-constexpr qint64 kSliceNs = 15'000'000;
+// The names of one folder's files, one line each, shown as they are and never edited.
+class NameModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
 
-bool alphabetical(const QString& a, const QString& b) {
-    const int order = a.compare(b, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a < b;
-}
+    void show(const QStringList& names) {
+        beginResetModel();
+        QStringList shown = std::exchange(names_, names);
+        endResetModel();
+        releaseLater(std::move(shown));
+    }
+    const QStringList& names() const { return names_; }
 
-} // namespace
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(names_.size());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= names_.size())
+            return {};
+        return names_.at(index.row());
+    }
+
+private:
+    QStringList names_;
+};
 
 FileList::FileList(QWidget* parent)
-    : QListWidget(parent) {
+    : QListView(parent)
+    , model_(new NameModel(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    reader_.setInterval(0);
-    connect(&reader_, &QTimer::timeout, this, &FileList::readSlice);
+    setModel(model_);
+    readWith(new FolderReader(this));
 }
-
-FileList::~FileList() = default;
 
 void FileList::setPattern(const QString& pattern) {
     pattern_ = pattern;
+    if (reader_)
+        reader_->setPattern(pattern);
+}
+
+void FileList::readWith(FolderReader* reader) {
+    if (reader_)
+        disconnect(reader_, nullptr, this, nullptr);
+    reader_ = reader;
+    reader_->setPattern(pattern_);
+    connect(reader_, &FolderReader::finished, this, &FileList::listingReady);
 }
 
 QString FileList::path() const {
@@ -38,38 +69,47 @@ QString FileList::path() const {
 }
 
 void FileList::setPath(const QString& folder) {
-    clear();
-    found_.clear();
-    path_ = QDir::fromNativeSeparators(folder);
-    // Without QDir::System no devices, pipes, sockets or broken links; without
-    // QDir::CaseSensitive the pattern ignores letter case.
-    reading_ = std::make_unique<QDirIterator>(path_, QStringList{pattern_}, QDir::Files);
-    reader_.start();
+    path_ = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    model_->show({});
+    waiting_ = true;
+    if (!reader_->isReading() || reader_->folder() != path_)
+        reader_->read(path_);
 }
 
 QString FileList::fileName() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? QString() : model_->names().value(selected.first().row());
 }
 
 bool FileList::isReading() const {
-    return reader_.isActive();
+    return waiting_;
 }
 
-void FileList::readSlice() {
-    QElapsedTimer slice;
-    slice.start();
-    while (reading_->hasNext()) {
-        found_ << reading_->nextFileInfo().fileName();
-        if (slice.nsecsElapsed() > kSliceNs)
-            return;
-    }
-    reader_.stop();
-    reading_.reset();
-    std::sort(found_.begin(), found_.end(), alphabetical);
-    addItems(found_);
-    found_.clear();
+int FileList::count() const {
+    return model_->rowCount();
+}
+
+QString FileList::text(int row) const {
+    return model_->names().value(row);
+}
+
+int FileList::row(const QString& name) const {
+    return int(model_->names().indexOf(name));
+}
+
+void FileList::listingReady() {
+    if (!waiting_ || reader_->folder() != path_)
+        return;
+    waiting_ = false;
+    model_->show(reader_->listing().files);
+    viewport()->update();
     emit folderRead();
+}
+
+void FileList::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (waiting_)
+        paintReadingNote(*this, 0);
 }
 
 } // namespace editor

@@ -15,12 +15,14 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <exception>
 #include <iterator>
@@ -88,6 +90,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     File1 = new FileList(area);
     place(File1, "File1", 2040, 480, 1575, 1395);
     File1->setPattern(QStringLiteral("*.bmp"));
+    // A folder opened in Dir1 is read once, for both lists.
+    File1->readWith(Dir1->reader());
     // Stands where the data control stood; the connection itself is opened by each Save.
     Data1 = new QLabel(QStringLiteral("Data1"), area);
     place(Data1, "Data1", 3840, 120, 1215, 270);
@@ -123,7 +127,7 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     });
     new PicturePreview(List1, [](const QModelIndex& index) { return index.data().toString(); });
 
-    connect(Dir1, &QListWidget::itemActivated, this, &Form1::Dir1_DblClick);
+    connect(Dir1, &QAbstractItemView::activated, this, &Form1::Dir1_DblClick);
     connect(Dir1, &DirectoryList::changed, this, &Form1::Dir1_Change);
     connect(File1, &QAbstractItemView::clicked, this, &Form1::File1_Click);
     connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -142,7 +146,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
         QWidget::setTabOrder(order[i - 1], order[i]);
 
     // The three lists start at the current directory, or what is left of it.
-    const QString current = startFolder();
+    const StartFolder start = startFolder();
+    const QString current = start.path;
     for (const platform::Drive& drive : drives)
         Drive1->addItem(drive.caption, drive.root);
     Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), current));
@@ -152,6 +157,12 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     } catch (const std::exception& error) {
         showError(error.what());
     }
+    if (start.nameInexact)
+        QTimer::singleShot(0, this, [this] {
+            messageBox_.show(tr("The Current Folder's Name Cannot Be Shown Exactly, So The Lists "
+                                "Start Above It"),
+                             tr("Sorry..."), kWarning);
+        });
 }
 
 void Form1::buildMenu() {
@@ -191,9 +202,9 @@ void Form1::Drive1_Change(int index) {
     }
 }
 
-void Form1::Dir1_DblClick(QListWidgetItem* item) {
+void Form1::Dir1_DblClick(const QModelIndex& index) {
     try {
-        Dir1->setPath(DirectoryList::folderOf(item));
+        Dir1->setPath(DirectoryList::folderOf(index));
     } catch (const std::exception& error) {
         showError(error.what());
     }
@@ -234,6 +245,12 @@ void Form1::Command1_Click() {
     }
     if (ok && EntryCount() >= picture_table::kMaxEntries) {
         messageBox_.show(tr("The List Is Full"), tr("No Add.."), kWarning);
+        ok = false;
+    }
+    if (ok && !QFileInfo(candidate).isFile()) {
+        // Gone since the lists were read: they move on to what is there now.
+        Dir1->refresh();
+        messageBox_.show(tr("The Picture Is No Longer There"), tr("No Add.."), kWarning);
         ok = false;
     }
     if (ok) {

@@ -45,7 +45,7 @@ protected:
 
 private slots:
     void Drive1_Change(int index);
-    void Dir1_DblClick(QListWidgetItem* item);
+    void Dir1_DblClick(const QModelIndex& index);
     void Dir1_Change();
     void File1_Click();
     void List1_Click();

@@ -2,13 +2,14 @@
 
 #include "drives.h"
 #include "form1.h"
+#include "start_folder.h"
 
 #include <QApplication>
 
 namespace editor {
 
 int runQuibbet(platform::MessageBox& messageBox) {
-    Form1 form(messageBox, platform::drives());
+    Form1 form(messageBox, platform::drives(startFolder().path));
     form.show();
     return QApplication::exec();
 }

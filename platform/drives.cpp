@@ -116,7 +116,7 @@ int driveHolding(const QStringList& roots, const QString& path) {
     return best;
 }
 
-std::vector<Drive> drives() {
+std::vector<Drive> drives(const QString& startFolder) {
     std::vector<Drive> result;
 #ifdef Q_OS_WIN
     // Every letter, ready or not: a drive without a medium is still a drive the user may choose.
@@ -140,10 +140,10 @@ std::vector<Drive> drives() {
     std::stable_sort(result.begin(), result.end(),
                      [](const Drive& a, const Drive& b) { return a.root < b.root; });
 #endif
-    // The editor starts in the current directory, so its drive must be offered too.
-    const QString current = QDir::currentPath();
-    const QStorageInfo here(current);
-    if (here.isValid() && driveHolding(rootsOf(result), current) < 0)
+    // The lists start there, so its own drive must be offered too, even where a drive above it
+    // (the root) would hold the folder.
+    const QStorageInfo here(startFolder);
+    if (here.isValid() && !rootsOf(result).contains(here.rootPath()))
         result.push_back(Drive{here.rootPath(), driveCaption(here.rootPath(), here.name())});
     return result;
 }

@@ -26,7 +26,8 @@ QString driveCaption(const QString& root, const QString& label);
 // The index of the root in `roots` that holds `path` most closely, or -1 when none does.
 int driveHolding(const QStringList& roots, const QString& path);
 
-// The drives of this machine, always including the one that holds the current directory.
-std::vector<Drive> drives();
+// The drives of this machine, always including the one that holds `startFolder`, the folder the
+// browsing lists start at.
+std::vector<Drive> drives(const QString& startFolder);
 
 } // namespace platform

@@ -80,6 +80,9 @@ QListWidget* EditorWindow::list1() const {
 
 void EditorWindow::openFolder(const QString& folder) {
     dir1()->setPath(folder);
+    if (!QTest::qWaitFor([&] { return !dir1()->isReading() && !file1()->isReading(); },
+                         kListingTimeoutMs))
+        qWarning("%s is still being read", qPrintable(folder));
 }
 
 QStringList EditorWindow::listFolder(const QString& folder) {
@@ -88,7 +91,7 @@ QStringList EditorWindow::listFolder(const QString& folder) {
         return {QStringLiteral("<still reading>")};
     QStringList names;
     for (int row = 0; row < file1()->count(); ++row)
-        names << file1()->item(row)->text();
+        names << file1()->text(row);
     return names;
 }
 
@@ -103,19 +106,18 @@ QStringList describe(const QList<platform::ScriptedMessageBox::Shown>& shown) {
     return all;
 }
 
-QListWidgetItem* fileItem(const editor::FileList& list, const QString& name) {
-    const QList<QListWidgetItem*> found =
-        list.findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    return found.isEmpty() ? nullptr : found.first();
+QModelIndex fileItem(const editor::FileList& list, const QString& name) {
+    const int row = list.row(name);
+    return row < 0 ? QModelIndex() : list.model()->index(row, 0);
 }
 
 bool EditorWindow::clickFile(const QString& name) {
     editor::FileList* list = file1();
-    if (!QTest::qWaitFor([&] { return fileItem(*list, name) != nullptr; }, kListingTimeoutMs))
+    if (!QTest::qWaitFor([&] { return fileItem(*list, name).isValid(); }, kListingTimeoutMs))
         return false;
-    QListWidgetItem* item = fileItem(*list, name);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    const QModelIndex item = fileItem(*list, name);
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
     return list->fileName() == name;
 }
 

@@ -16,7 +16,7 @@ class DirectoryList;
 } // namespace editor
 
 class QListWidget;
-class QListWidgetItem;
+class QModelIndex;
 class QPushButton;
 
 namespace testing {
@@ -62,7 +62,7 @@ public:
     QPushButton* command2() const;
     QListWidget* list1() const;
 
-    // Opens `folder` in Dir1 as a user's double-click would.
+    // Opens `folder` in Dir1 as a user's double-click would, and waits until it has been read.
     void openFolder(const QString& folder);
     // Opens `folder` and returns the names File1 shows once the folder has been read.
     QStringList listFolder(const QString& folder);
@@ -87,7 +87,7 @@ public:
 QStringList describe(const QList<platform::ScriptedMessageBox::Shown>& shown);
 QString describe(const QString& text, const QString& title, int flags);
 
-// The line of File1 that shows `name`, or null.
-QListWidgetItem* fileItem(const editor::FileList& list, const QString& name);
+// The line of File1 that shows `name`, or an invalid index.
+QModelIndex fileItem(const editor::FileList& list, const QString& name);
 
 } // namespace testing

@@ -29,9 +29,10 @@ private:
     }
     QString bitmap(const QString& name, QSize size) { return bitmapAt(dir_.filePath(name), size); }
 
-    static void hover(QListWidget& list, int row) {
-        list.scrollToItem(list.item(row));
-        const QPoint at = list.visualItemRect(list.item(row)).center();
+    static void hover(QAbstractItemView& list, int row) {
+        const QModelIndex line = list.model()->index(row, 0);
+        list.scrollTo(line);
+        const QPoint at = list.visualRect(line).center();
         QHelpEvent event(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
         QApplication::sendEvent(list.viewport(), &event);
     }
@@ -157,9 +158,9 @@ private slots:
         QVERIFY(form.add(pics, QStringLiteral("wide.bmp")));
         QCOMPARE(form.list1()->count(), 1);
 
-        QListWidgetItem* file = testing::fileItem(*form.file1(), QStringLiteral("wide.bmp"));
-        QVERIFY(file);
-        hover(*form.file1(), form.file1()->row(file));
+        const QModelIndex file = testing::fileItem(*form.file1(), QStringLiteral("wide.bmp"));
+        QVERIFY(file.isValid());
+        hover(*form.file1(), file.row());
         QTRY_VERIFY(QToolTip::text().contains(QStringLiteral("320 × 80 pixels")));
         QToolTip::hideText();
         hover(*form.list1(), 0);

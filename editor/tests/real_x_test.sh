@@ -292,6 +292,36 @@ grep -q '"Quibbet!.mdb" does not exist' "$tmp/quibbet-gone.log" ||
 table_holds "$work/TIDES.BMP|0" || fail "the failed Save changed the table to \"$rows\""
 echo "started in a deleted folder: lists at $work, Save reports the database missing"
 
+# --- the editor started in a folder whose name is not valid text -----------------------------
+# The lists start at the pictures' folder above it, and a box says so.
+odd=$work/$'\xff'
+mkdir "$odd"
+(cd "$odd" && exec "$quibbet") >"$tmp/quibbet-odd.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+sorry=$(find_window 'Sorry\.\.\.' 30) || true
+[ -n "$sorry" ] || fail "started in a folder without an exact name, the editor did not say so"
+keys "$sorry" Return
+wait_for 20 no_window 'Sorry\.\.\.' || fail "the box about the folder's name did not go away"
+form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
+[ -n "$form1" ] || fail "the editor did not start in a folder without an exact name"
+sleep 1
+click 2400 480 9 # File1's first line, added twice: the second time it is in the list
+click 4447 727
+click 2400 480 9
+click 4447 727
+refused=$(find_window 'No Add\.\.' 20) || true
+[ -n "$refused" ] || fail "started below the pictures' folder, the editor did not list it"
+keys "$refused" Return
+keys "$form1" alt+f x
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "File, Exit did not ask \"Are You Sure You Want To Quit?\""
+keys "$quitting" shift+Tab space
+await "$editor" 20
+[ "$status" -eq 0 ] || fail "Quibbet! started in a folder without an exact name ended with status $status"
+rmdir "$odd"
+echo "started in a folder without an exact name: told so, lists at $work"
+
 # --- the updater ------------------------------------------------------------------------------
 # Holding the table keeps the notice window up until it has been measured (and photographed);
 # the updater waits a few seconds for a busy table.

@@ -119,7 +119,7 @@ void DrivesTest::holding() {
 }
 
 void DrivesTest::machineDrives() {
-    const std::vector<platform::Drive> drives = platform::drives();
+    const std::vector<platform::Drive> drives = platform::drives(QDir::currentPath());
     QVERIFY(!drives.empty());
     QStringList roots;
     for (const platform::Drive& drive : drives) {

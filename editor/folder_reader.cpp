@@ -1,0 +1,201 @@
+#include "folder_reader.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#else
+#include <QDirIterator>
+#endif
+
+namespace editor {
+namespace {
+
+// How many entries pass between two looks at whether the read is still wanted.
+constexpr int kEntriesBetweenLooks = 1024;
+
+// The folded letters of `name`, one code unit for each of its own, as a case-insensitive
+// QString::compare folds them: a pair of surrogates folds as one character.
+QString foldedKey(const QString& name) {
+    QString key(name.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const char16_t*>(name.utf16());
+    auto* out = reinterpret_cast<char16_t*>(key.data());
+    char16_t last = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t unit = in[i];
+        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
+            out[i] = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, unit)));
+        else
+            out[i] = char16_t(QChar::toCaseFolded(char32_t(unit)));
+        last = unit;
+    }
+    return key;
+}
+
+template <typename Key>
+void sortByKey(QStringList& names, const std::function<Key(const QString&)>& keyOf) {
+    struct Keyed {
+        Key key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(names.size()));
+    for (const QString& name : std::as_const(names))
+        keyed.push_back({keyOf(name), name});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        names[qsizetype(i)] = std::move(keyed[i].name);
+}
+
+// Whether `bytes` is the whole of what decoding it as a file name gives back.
+bool decodesExactly(const QByteArray& bytes, const QString& name) {
+    return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == bytes;
+}
+
+} // namespace
+
+void sortFolderNames(QStringList& names) {
+    QCollator collator;
+    // In the C locale folders have always sorted by their lower-case text.
+    if (collator.locale().language() == QLocale::C) {
+        sortByKey<QString>(names, [](const QString& name) { return name.toLower(); });
+        return;
+    }
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    sortByKey<QCollatorSortKey>(names, [&](const QString& name) { return collator.sortKey(name); });
+}
+
+void sortFileNames(QStringList& names) {
+    sortByKey<QString>(names, foldedKey);
+}
+
+FolderListing readFolder(const QString& folder, const QString& pattern,
+                         const std::atomic<bool>& stale) {
+    FolderListing listing;
+    listing.folder = folder;
+    // As the lists' name filter has always matched: the whole name, letter case ignored.
+    const QRegularExpression wanted(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+    const auto take = [&](const QString& name, bool isFolder) {
+        if (isFolder)
+            listing.subfolders << name;
+        else if (wanted.match(name).hasMatch())
+            listing.files << name;
+    };
+    int sinceLook = 0;
+#ifdef Q_OS_UNIX
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return listing;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (++sinceLook == kEntriesBetweenLooks) {
+            sinceLook = 0;
+            if (stale.load(std::memory_order_relaxed))
+                break;
+        }
+        // Hidden, and the folder itself and its parent.
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray bytes(entry->d_name);
+        const QString name = QFile::decodeName(bytes);
+        if (!decodesExactly(bytes, name))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target {};
+            if (::fstatat(fd, entry->d_name, &target, 0) != 0)
+                continue;
+            isFolder = S_ISDIR(target.st_mode);
+            isFile = S_ISREG(target.st_mode);
+        }
+        if (isFolder || isFile)
+            take(name, isFolder);
+    }
+    ::closedir(dir);
+#else
+    QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        if (++sinceLook == kEntriesBetweenLooks) {
+            sinceLook = 0;
+            if (stale.load(std::memory_order_relaxed))
+                break;
+        }
+        const QFileInfo info = entries.nextFileInfo();
+        take(info.fileName(), info.isDir());
+    }
+#endif
+    if (stale.load(std::memory_order_relaxed))
+        return {folder, {}, {}};
+    sortFolderNames(listing.subfolders);
+    sortFileNames(listing.files);
+    return listing;
+}
+
+void releaseLater(QStringList&& names) {
+    if (names.size() < kEntriesBetweenLooks) {
+        names = {};
+        return;
+    }
+    QThreadPool::globalInstance()->start([names = std::move(names)]() mutable { names = {}; });
+}
+
+FolderReader::FolderReader(QObject* parent)
+    : QObject(parent)
+    , read_(readFolder) {}
+
+FolderReader::~FolderReader() {
+    // The worker may still run; it stops at its next look and its result goes nowhere.
+    if (stale_)
+        stale_->store(true);
+}
+
+void FolderReader::setPattern(const QString& pattern) {
+    pattern_ = pattern;
+}
+
+void FolderReader::setReadFunction(ReadFunction read) {
+    read_ = std::move(read);
+}
+
+void FolderReader::read(const QString& folder) {
+    if (stale_)
+        stale_->store(true);
+    stale_ = std::make_shared<std::atomic<bool>>(false);
+    folder_ = folder;
+    reading_ = true;
+    releaseLater(std::move(listing_.subfolders));
+    releaseLater(std::move(listing_.files));
+    listing_ = FolderListing{folder, {}, {}};
+    const quint64 generation = ++generation_;
+
+    auto* watcher = new QFutureWatcher<FolderListing>(this);
+    connect(watcher, &QFutureWatcher<FolderListing>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != generation_)
+            return;
+        listing_ = watcher->result();
+        reading_ = false;
+        emit finished();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([read = read_, folder, pattern = pattern_, stale = stale_] {
+            return read(folder, pattern, *stale);
+        }));
+}
+
+} // namespace editor
