@@ -27,6 +27,10 @@
         <source>This bitmap cannot be shown: %1</source>
         <translation>Diese Bitmap kann nicht gezeigt werden: %1</translation>
     </message>
+    <message>
+        <source>Reading the folder…</source>
+        <translation>Der Ordner wird gelesen…</translation>
+    </message>
 </context>
 <context>
     <name>editor::Form1</name>
@@ -133,6 +137,14 @@
     <message>
         <source>Save stores these pictures in this order</source>
         <translation>Speichern legt diese Bilder in dieser Reihenfolge ab</translation>
+    </message>
+    <message>
+        <source>The Current Folder&apos;s Name Cannot Be Shown Exactly, So The Lists Start Above It</source>
+        <translation>Der Name Des Aktuellen Ordners Lässt Sich Nicht Genau Zeigen, Daher Beginnen Die Listen Darüber</translation>
+    </message>
+    <message>
+        <source>The Picture Is No Longer There</source>
+        <translation>Das Bild Ist Nicht Mehr Da</translation>
     </message>
 </context>
 <context>
