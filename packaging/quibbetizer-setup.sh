@@ -47,8 +47,7 @@ applications=$here/share/applications
 units=$here/share/systemd/user
 mkdir -p "$applications"
 
-if [ -x "$here/Quibbet!" ]; then
-    cat >"$applications/example.quibbetizer.Quibbet.desktop" <<EOF
+cat >"$applications/example.quibbetizer.Quibbet.desktop" <<EOF
 [Desktop Entry]
 Type=Application
 Version=1.4
@@ -62,7 +61,6 @@ Terminal=false
 Categories=Settings;DesktopSettings;
 StartupWMClass=Quibbet!
 EOF
-fi
 
 # systemd starts no program whose path holds a quote, a backslash or a control character.
 case $folder in
@@ -87,11 +85,9 @@ ExecStart="$unit_string/Larkspin!"
 # A failed run shows its error box and waits; one that nobody answers must not hold back the
 # next run of the timer.
 TimeoutStartSec=5min
-EOF
 # After a good run the desktop is told; "-": its failure is logged, the run stays good.
-if [ -x "$here/quibbetizer-show" ]; then
-    printf 'ExecStartPost=-"%s/quibbetizer-show"\n' "$unit_string" >>"$units/larkspin.service"
-fi
+ExecStartPost=-"$unit_string/quibbetizer-show"
+EOF
 
 # The timer names no folder: it is the one the package installs.
 cp "$here/share/quibbetizer/larkspin.timer" "$units/larkspin.timer"

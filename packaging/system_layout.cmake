@@ -8,11 +8,7 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/system)
 install(TARGETS ${QUIBBETIZER_PROGRAMS} make_picture_database
     RUNTIME DESTINATION ${QUIBBETIZER_PROGRAM_DIR})
 
-set(QUIBBETIZER_LAUNCHERS larkspin=Larkspin!)
-if(TARGET quibbet)
-    list(APPEND QUIBBETIZER_LAUNCHERS quibbet=Quibbet!)
-endif()
-foreach(launcher_program IN LISTS QUIBBETIZER_LAUNCHERS)
+foreach(launcher_program quibbet=Quibbet! larkspin=Larkspin!)
     string(REPLACE "=" ";" pair ${launcher_program})
     list(GET pair 0 LAUNCHER)
     list(GET pair 1 PROGRAM)
@@ -34,14 +30,12 @@ configure_file(systemd/larkspin.service.in ${generated}/larkspin.service @ONLY)
 install(FILES ${generated}/larkspin.service systemd/larkspin.timer
     DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user)
 
-if(TARGET quibbet)
-    install(FILES desktop/example.quibbetizer.Quibbet.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
-        ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)
-    install(FILES ${generated}/example.quibbetizer.Quibbet.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-endif()
+install(FILES desktop/example.quibbetizer.Quibbet.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
+    ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)
+install(FILES ${generated}/example.quibbetizer.Quibbet.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES icons/quibbetizer.svg DESTINATION ${icons}/scalable/apps)
