@@ -24,13 +24,11 @@ install(PROGRAMS quibbetizer-show.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME 
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(QUIBBETIZER_LARKSPIN_COMMAND ${CMAKE_INSTALL_FULL_BINDIR}/larkspin)
-set(QUIBBETIZER_SHOW_COMMAND ${CMAKE_INSTALL_FULL_BINDIR}/quibbetizer-show)
-configure_file(systemd/larkspin.service.in ${generated}/larkspin.service @ONLY)
+quibbetizer_render_package_files(${generated} ${CMAKE_INSTALL_FULL_BINDIR})
 install(FILES ${generated}/larkspin.service systemd/larkspin.timer
     DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user)
 
-install(FILES desktop/example.quibbetizer.Quibbet.desktop
+install(FILES ${generated}/example.quibbetizer.Quibbet.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
     ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)

@@ -24,6 +24,8 @@ quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
 share/man/man1/quibbetizer-show.1
+share/quibbetizer/example.quibbetizer.Quibbet.desktop.in
+share/quibbetizer/larkspin.service.in
 share/quibbetizer/larkspin.timer"
 printf '%s\n' "$expected" | sort >"$work/expected"
 diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
