@@ -24,4 +24,5 @@ elif [ -f "$picture" ]; then
 else
     echo "Larkspin! failed (status $status, its message is above): there is no picture at $picture." >&2
 fi
+echo "For a new picture every hour, see \"A new picture every hour\" in $root/README.md."
 exit "$status"
