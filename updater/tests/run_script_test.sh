@@ -1,8 +1,7 @@
 #!/bin/sh
 # scripts/run.sh tells what became of the picture after Larkspin! ran: where it is, or that the
 # run failed and whether an older picture is still there, then where the README tells of the
-# hourly picture. The build and the programs are
-# stand-ins, so only the script is tried.
+# hourly picture. The build and the programs are stand-ins, so only the script is tried.
 # Usage: run_script_test.sh RUN_SH
 set -u
 run_sh=$1
