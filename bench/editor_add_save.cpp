@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding to a full-size list and saving it, through the editor window's own controls.
 #include "editor_bench.h"
 

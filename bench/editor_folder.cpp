@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a folder of many bitmaps in File1 while a 1 ms timer watches the event loop: the
 // longest gap between its ticks is the longest the window stood still.
 #include "editor_bench.h"

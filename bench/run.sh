@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speed and memory figures for Larkspin! and the editor, each next to a baseline measured in the
 # same run. Informational: exits non-zero only when something fails to build or run.
 #   bench/run.sh                      build into build-bench (Release) and measure

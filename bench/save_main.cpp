@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's Save as a process of its own: replaces the table in "Quibbet!.mdb" in the
 // current directory with a list of 32767 entries through the table module, then exits, so it is
 // timed as a whole, like the sqlite3 tool. The entries are bench_editor's (run.sh compares the

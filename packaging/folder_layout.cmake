@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One self-contained folder that the programs run from (see CMakeLists.txt).
 
 # The programs write their database where they run, so by default the folder is the user's own.

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the folder this script lies in ready to run from: the empty picture database when it is
 # missing (a saved list is never touched), and the example desktop entry and systemd user units
 # filled in with the folder, from the package's templates in share/quibbetizer. Run it again

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs under PREFIX/lib/quibbetizer, started by launchers in each user's own folder,
 # with the files desktops, man and systemd look for (see CMakeLists.txt). Stripping is left to
 # the package build.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing need on Debian. Safe to run again. When another
 # program holds the package lock (an unattended upgrade, a software centre), says so and waits
 # for it, at most QUIBBETIZER_APT_LOCK_WAIT seconds (10 minutes unless set).

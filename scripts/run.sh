@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, then starts the list editor from the folder that holds the
 # database; when the editor is closed, the background updater runs once.
 set -euo pipefail

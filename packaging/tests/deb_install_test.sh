@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built package with apt-get, as root, and uses it as a new unprivileged user on a
 # real X server with a window manager:
 #   quibbet shows the editor (window class as the desktop entry says, with its icon) and makes

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The suite leaves the machine as it found it. `record` runs before every other test and notes
 # the installed packages (dpkg-query), /etc/passwd and /etc/group, and the processes whose user
 # is in neither; `compare` runs after all of them and fails, naming each change, when a package

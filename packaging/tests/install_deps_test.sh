@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/install-deps.sh asks apt only for the packages that are really absent (a package in
 # the middle of its triggers or configuration is there), and waits for another program's
 # package lock, saying so once, up to its bound. With stand-ins for dpkg-query, apt-get and

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs with DESTDIR: every file, the database too, lands under DESTDIR, while the desktop
 # entry and the units name the prefix the folder will have once it is moved into place.
 # Usage: install_destdir_test.sh CMAKE BUILD_DIR WORK_DIR

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a fresh folder, checks the layout and that the programs are stripped, saves a list into the folder's database with
 # sqlite3, installs again over it and checks that the list is still there.
 # Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package's desktop entry and user service and each installed or set-up folder's are made
 # from one template each: line by line they are the same, but for the lines that name where
 # the programs are (and the service's manual, which the folder does not ship).

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the tarball with CPack and checks that it holds the folder's programs but no database
 # and no file naming the folder it was staged in; then unpacks it into one stable folder as the
 # README does, runs its setup, saves a list, unpacks it again over the folder (an upgrade) and

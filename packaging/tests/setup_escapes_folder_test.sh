@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs quibbetizer-setup in folders with awkward names and checks each line that names the
 # folder against its escaping written out by hand:
 #   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written, the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the tests of quibbetizer-show, sourced after test_lib.sh.
 
 orange='#ff8000' orange_rgb=255,128,0

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quibbetizer-show is a POSIX shell script: dash parses it, and shellcheck (as sh) and
 # checkbashisms, where installed, find nothing in it; man formats its page without a warning.
 # Usage: show_script_lint_test.sh SHOW_SCRIPT MANUAL_PAGE

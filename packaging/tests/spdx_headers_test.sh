@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every tracked source file carries the licence header (scripts/spdx-headers.sh --check).
 # Skipped outside a git checkout, where the tracked files are not known.
 # Usage: spdx_headers_test.sh SOURCE_DIR

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as root in a throwaway copy of this machine: a private mount and PID namespace
 # whose / is an overlay of the host's / with its upper layer on a tmpfs, entered with chroot.
 # apt, dpkg, useradd and whatever the command starts act on the copy; when the command ends,

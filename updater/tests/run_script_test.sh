@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run.sh tells what became of the picture after Larkspin! ran: where it is, or that the
 # run failed and whether an older picture is still there, then where the README tells of the
 # hourly picture. The build and the programs are stand-ins, so only the script is tried.
