@@ -66,11 +66,8 @@ apt_get() {
         status=0
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
             apt-get -o DPkg::Lock::Timeout=2 "$@" 2>"$errors" || status=$?
-        if [ "$status" -eq 0 ] || ! grep -q '^E: Could not get lock' "$errors" ||
-            [ "$SECONDS" -ge "$deadline" ]; then
+        if [ "$status" -eq 0 ] || ! grep -q '^E: Could not get lock' "$errors"; then
             cat "$errors" >&2
-            [ "$status" -eq 0 ] || [ "$said" -eq 0 ] ||
-                echo "install-deps: the package lock was still held after $lock_wait seconds" >&2
             return "$status"
         fi
         if [ "$said" -eq 0 ]; then
@@ -78,6 +75,11 @@ apt_get() {
             echo "install-deps: another program${holder:+ ($holder)} is installing packages;" \
                 "waiting for it to finish, at most $lock_wait seconds"
             said=1
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$errors" >&2
+            echo "install-deps: the package lock was still held after $lock_wait seconds" >&2
+            return "$status"
         fi
         sleep 2
     done

@@ -45,10 +45,12 @@ case $* in
     ;;
 esac
 EOF
-# apt-get ARG...: noted; fails on a held lock while $work/locked_tries is above zero.
+# apt-get ARG...: noted; fails on a held lock while $work/locked_tries is above zero, after
+# STUB_APT_DELAY seconds.
 cat >"$stubs/apt-get" <<'EOF'
 #!/bin/sh
 echo "$*" >>"$STUB_WORK/apt-calls"
+sleep "${STUB_APT_DELAY:-0}"
 tries=$(cat "$STUB_WORK/locked_tries")
 if [ "$tries" -gt 0 ]; then
     echo $((tries - 1)) >"$STUB_WORK/locked_tries"
@@ -60,12 +62,13 @@ EOF
 printf '#!/bin/sh\nexec "$@"\n' >"$stubs/sudo"
 chmod +x "$stubs/"*
 
-# run LOCKED_TRIES LOCK_WAIT: install-deps.sh with the stand-ins; its output in $work/out.
+# run LOCKED_TRIES LOCK_WAIT [APT_DELAY]: install-deps.sh with the stand-ins; its output in
+# $work/out.
 run() {
     echo "$1" >"$work/locked_tries"
     : >"$work/apt-calls"
     status=0
-    PATH="$stubs:$PATH" STUB_WORK="$work" QUIBBETIZER_APT_LOCK_WAIT=$2 \
+    PATH="$stubs:$PATH" STUB_WORK="$work" QUIBBETIZER_APT_LOCK_WAIT=$2 STUB_APT_DELAY=${3:-0} \
         timeout 120 bash "$install_deps" >"$work/out" 2>&1 || status=$?
 }
 
@@ -117,6 +120,12 @@ grep -qxF "install-deps: the package lock was still held after 3 seconds" "$work
     fail "it did not say why it gave up: $(cat "$work/out")"
 grep -q 'E: Could not get lock' "$work/out" || fail "apt's own error was not shown: $(cat "$work/out")"
 echo "ok: gives up after its bound and says why"
+
+# A first try that outlasts the bound by itself (a slow machine) still says what it waited for.
+run 1000 1 2
+[ "$status" = 100 ] && grep -q '^install-deps: another program .* at most 1 seconds$' "$work/out" ||
+    fail "a lock met once, past the bound, was not named (status $status): $(cat "$work/out")"
+echo "ok: names the lock even when the first try outlasts the bound"
 
 # --- the real apt-get ----------------------------------------------------------------------
 if [ "$(id -u)" != 0 ] || [ "${QUIBBETIZER_THROWAWAY_ROOT-}" != 1 ]; then
