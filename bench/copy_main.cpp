@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The updater's copy with nothing around it: bench_copy SOURCE TARGET.
 #include "file_copy.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding to a full-size list and saving it, through the editor window's own controls.
 #include "editor_bench.h"
 
@@ -20,10 +22,18 @@ namespace {
 
 // Each figure is the median of this many runs, after one run that warms up.
 constexpr int kAddRuns = 21;
-constexpr int kSaveRuns = 5;
+constexpr int kSaveRuns = 11;
 
 double millisecondsSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Prints every run's figure as "name value value ...".
+void reportRuns(const char* name, const std::vector<double>& values) {
+    std::printf("%s", name);
+    for (double value : values)
+        std::printf(" %.3f", value);
+    std::printf("\n");
 }
 
 bool selectFile(editor::FileList& list, const QString& name) {
@@ -130,9 +140,8 @@ int benchSave() {
         std::fprintf(stderr, "bench_editor: the table holds %zu rows after Save\n", rows.size());
         return 1;
     }
-    report("save_module_ms", median(module));
-    report("save_editor_ms", median(editorSave));
-    report("save_runs", double(editorSave.size()));
+    reportRuns("save_module_ms", module);
+    reportRuns("save_editor_ms", editorSave);
     return 0;
 }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_editor add FOLDER | save | save-script FILE | folder FOLDER | start
 // Prints "name value" lines; save runs against "Quibbet!.mdb" in the current directory, and
 // start makes the window in the current directory.

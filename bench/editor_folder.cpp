@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening big folders in the editor while a probe watches the event loop. The probe is a 0 ms
 // timer, so it ticks on every pass of the loop; the longest gap between two ticks is the longest
 // the window stood still. It runs in a plain event loop (QTest's waits sleep between looks) and

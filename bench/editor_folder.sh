@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor with big folders: opening a folder of many bitmaps and one of many subfolders (the
 # longest stall of the event loop, and when the lists are complete), and starting in them (when
 # the window is first painted, against a start in a small folder). Offscreen, and on a private X

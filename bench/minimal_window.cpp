@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt program can do that still shows a window: show it, paint it once, exit.
 // With --label the window also draws one line of text, to show what text alone costs.
 #include <QApplication>

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Speed and memory figures for Larkspin! and the editor, each next to a baseline measured in the
 # same run. Informational: exits non-zero only when something fails to build or run.
 #   bench/run.sh                      build into build-bench (Release) and measure
 # Settings (environment): BENCH_BUILD_DIR, BENCH_RUNS (start-up runs, 31), BENCH_COPY_RUNS (copy
-# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5).
+# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5),
+# BENCH_SAVE_RUNS (whole-process Save runs, 11).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
@@ -18,7 +21,7 @@ mkdir -p "$build"
 log=$build/bench-build.log
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$log" 2>&1 ||
     { cat "$log" >&2; exit 1; }
-targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_copy)
+targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_copy bench_save)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 ||
     { tail -n 40 "$log" >&2; exit 1; }
 # The editor's figures need the editor; its absence or a broken build leaves the rest standing.
@@ -35,6 +38,7 @@ once=$build/bench/bench_run_once
 bench_editor=$build/bench/bench_editor
 minimal=$build/bench/bench_minimal_window
 copy=$build/bench/bench_copy
+save_process=$build/bench/bench_save
 larkspin=$build/bin/Larkspin!
 make_database=$build/tools/make_picture_database
 
@@ -86,6 +90,28 @@ ms() { awk -v us="$1" 'BEGIN { printf "%.1f ms", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN { print (v <= limit ? "PASS" : "MISS") }'; }
 row() { printf '  %-50s %s\n' "$1" "$2"; }
+# spread VALUE...: "median M (min A, max B; N runs)" of the figures.
+spread() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+        END { printf "median %.2f (min %.2f, max %.2f; %d runs)", v[int((NR + 1) / 2)], v[1], v[NR], NR }'
+}
+# figure_row LABEL TARGET VALUE...: a figure over its runs with its target ("-" for none),
+# judged on the median.
+figure_row() {
+    local label=$1 target=$2
+    shift 2
+    if [ "$target" = - ]; then
+        printf '  %-50s %s\n' "$label" "$(spread "$@")"
+    else
+        printf '  %-50s %s  target <= %s %s\n' "$label" "$(spread "$@")" "$target" \
+            "$(verdict "$(median "$@")" "$target")"
+    fi
+}
+# ratios A B: A[i] / B[i] for two lists of figures in round order, one a line.
+ratios() {
+    # shellcheck disable=SC2086 # each list splits into its figures
+    paste <(printf '%s\n' $1) <(printf '%s\n' $2) | awk '{ print $1 / $2 }'
+}
 target_row() { printf '  %-50s %-10s target <= %-8s %s\n' "$1" "$2" "$3" "$(verdict "$2" "$3")"; }
 
 echo
@@ -232,6 +258,8 @@ editor_figures() {
     (cd "$folder" && "$bench_editor" "$@") || { echo "bench: failed: bench_editor $*" >&2; exit 1; }
 }
 figure() { awk -v name="$1" '$1 == name { print $2 }' <<<"$2"; }
+# figures NAME OUTPUT: every value on NAME's line, one a line.
+figures() { awk -v name="$1" '$1 == name { for (i = 2; i <= NF; i++) print $i }' <<<"$2"; }
 fixed() { awk -v v="$1" -v places="${2:-1}" 'BEGIN { printf "%.*f", places, v }'; }
 
 mkdir -p "$work/add"
@@ -242,31 +270,62 @@ echo "Editor: adding one entry to a list of 32766, median of $(fixed "$(figure a
 target_row "Command1 handler (ms)" "$(fixed "$(figure add_handler_ms "$add")" 2)" 20
 row "handler and the repaint after it" "$(fixed "$(figure add_with_paint_ms "$add")" 2) ms"
 
+# The Save as a whole process (bench_save: the table module's replaceAll of the same list) against
+# the sqlite3 tool making the same rows, also in one transaction: with one INSERT that makes them
+# all, and with one INSERT for each.
 mkdir -p "$work/save"
 "$make_database" "$work/save/Quibbet!.mdb" >/dev/null
 save=$(editor_figures "$work/save" save)
 "$bench_editor" save-script "$work/save.sql"
-save_runs=$(fixed "$(figure save_runs "$save")" 0)
-sqlite_times=() sqlite_start=()
-for ((i = -1; i < save_runs; i++)); do
-    measure "$work/save" sqlite3 "Quibbet!.mdb" ".read $work/save.sql"
-    ((i < 0)) || sqlite_times+=("$time_us")
-    measure "$work/save" sqlite3 "Quibbet!.mdb" "SELECT 1;"
-    ((i < 0)) || sqlite_start+=("$time_us")
+cat >"$work/save-one.sql" <<'SQL'
+BEGIN;
+DELETE FROM Quibbetizer;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 32766)
+INSERT INTO Quibbetizer (Pictures, Number)
+SELECT printf('/home/tamsin/Pictures/Album %03d/Picture %05d.bmp', i / 100, i), i FROM n;
+COMMIT;
+SQL
+saved_table() { sqlite3 "$work/save/Quibbet!.mdb" "SELECT Pictures, Number FROM Quibbetizer ORDER BY rowid;" | cksum; }
+editor_table=$(saved_table)
+save_names=(ours one many start)
+save_command() {
+    case ${save_names[$1]} in
+    ours) command=("$save_process") ;;
+    one) command=(sqlite3 "Quibbet!.mdb" ".read $work/save-one.sql") ;;
+    many) command=(sqlite3 "Quibbet!.mdb" ".read $work/save.sql") ;;
+    start) command=(sqlite3 "Quibbet!.mdb" "SELECT 1;") ;;
+    esac
+}
+for ((c = 0; c < 3; c++)); do
+    save_command "$c"
+    measure "$work/save" "${command[@]}"
+    [ "$(saved_table)" = "$editor_table" ] ||
+        { echo "bench: ${command[*]} did not leave the rows the editor's Save leaves" >&2; exit 1; }
 done
-[ "$(sqlite3 "$work/save/Quibbet!.mdb" "SELECT count(*) FROM Quibbetizer;")" = 32767 ] ||
-    { echo "bench: the sqlite3 script did not leave 32767 rows" >&2; exit 1; }
-sqlite_ms=$(awk -v us="$(median "${sqlite_times[@]}")" 'BEGIN { printf "%.3f", us / 1000 }')
-save_editor=$(figure save_editor_ms "$save")
-save_module=$(figure save_module_ms "$save")
+save_runs=${BENCH_SAVE_RUNS:-11}
+save_times=("" "" "" "")
+for ((i = 0; i < save_runs; i++)); do
+    for ((k = 0; k < 4; k++)); do
+        c=$(((i + k) % 4))
+        save_command "$c"
+        measure "$work/save" "${command[@]}"
+        save_times[c]+=" $time_us"
+    done
+done
+ms_list() { printf '%s\n' "$@" | awk '{ printf "%.3f\n", $1 / 1000 }'; }
 echo
-echo "Editor: saving a list of 32767 entries over a table of 32767 rows, median of $save_runs runs"
-echo "  (the sqlite3 tool as a whole process; replaceAll and Save timed in the process)"
-row "sqlite3 tool, .read of one BEGIN..COMMIT script" "$(fixed "$sqlite_ms") ms"
-row "  the tool's start-up alone (SELECT 1)" "$(ms "$(median "${sqlite_start[@]}")")"
-row "table module replaceAll" "$(fixed "$save_module") ms"
-row "editor's Save (box answered Yes)" "$(fixed "$save_editor") ms"
-target_row "ratio Save / sqlite3 tool" "$(ratio "$save_editor" "$sqlite_ms")" 1.5
-row "ratio replaceAll / sqlite3 tool" "$(ratio "$save_module" "$sqlite_ms")"
+echo "Editor: saving a list of 32767 entries over a table of 32767 rows, in ms"
+echo "  (whole processes, in turn, $save_runs rounds; in the editor's process, its own runs)"
+# shellcheck disable=SC2046,SC2086 # each list splits into its figures
+{
+    figure_row "Save as a process of its own (bench_save)" - $(ms_list ${save_times[0]})
+    figure_row "sqlite3 tool, one INSERT of all rows" - $(ms_list ${save_times[1]})
+    figure_row "sqlite3 tool, 32767 INSERTs" - $(ms_list ${save_times[2]})
+    figure_row "  the tool's start-up alone (SELECT 1)" - $(ms_list ${save_times[3]})
+    figure_row "ratio Save / one INSERT, round by round" 1.0 $(ratios "${save_times[0]}" "${save_times[1]}")
+    figure_row "ratio Save / 32767 INSERTs, round by round" - $(ratios "${save_times[0]}" "${save_times[2]}")
+    figure_row "editor's Save, in the editor (box answered Yes)" - $(figures save_editor_ms "$save")
+    figure_row "table module replaceAll, in the editor" - $(figures save_module_ms "$save")
+}
 
 bash "$root/bench/editor_folder.sh" "$bench_editor" "$work"

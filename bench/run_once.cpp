@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command once and prints "<wall microseconds> <peak RSS KiB>" of that child alone. The
 // child's standard output is dropped so that this line is all that is printed there.
 #include <fcntl.h>

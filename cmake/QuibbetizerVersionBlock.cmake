@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quibbetizer_version_block(<target> <name> <description>)
 # Writes <target>_version.rc into the current binary folder from cmake/version_block.rc.in and,
 # when building for Windows, compiles it into <target>. The .rc is written on every platform so

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into Larkspin! by the fault tests. With FAULT_NO_UNNAMED_TMPFILE set, opening an
 // unnamed temporary file (O_TMPFILE) fails as on a file system that has none, so the copy's
 // temporary file has a name from the start. With FAULT_STOP_BEFORE_RENAME set to a file name,

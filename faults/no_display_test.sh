@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs started with no display they can reach: each ends with one line on standard
 # error and status 1 (not Qt's abort and core dump), and changes nothing.
 # Usage: no_display_test.sh LARKSPIN QUIBBET MAKE_PICTURE_DATABASE

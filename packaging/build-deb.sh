@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package quibbetizer_VERSION_ARCH.deb from a copy of the source tree, which
 # stays untouched, and prints the package's path on its last line.
 # Usage: packaging/build-deb.sh [OUTPUT_DIR]   (default: build-deb/ in the source tree)

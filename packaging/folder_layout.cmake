@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One self-contained folder that the programs run from (see CMakeLists.txt).
 
 # The programs write their database where they run, so by default the folder is the user's own.
@@ -18,8 +20,10 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 DESTINATION 
     COMPONENT programs)
 install(FILES icons/quibbetizer.svg DESTINATION share/icons/hicolor/scalable/apps
     COMPONENT programs)
-# quibbetizer-setup puts it beside the service it writes.
-install(FILES systemd/larkspin.timer DESTINATION share/quibbetizer COMPONENT programs)
+# quibbetizer-setup copies the timer and fills in the templates with the folder.
+install(FILES systemd/larkspin.timer systemd/larkspin.service.in
+    desktop/example.quibbetizer.Quibbet.desktop.in
+    DESTINATION share/quibbetizer COMPONENT programs)
 
 # The destination folder, as the programs will see it and as it is written to now.
 set(QUIBBETIZER_INSTALL_FOLDERS [[

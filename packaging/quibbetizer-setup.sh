@@ -1,7 +1,10 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the folder this script lies in ready to run from: the empty picture database when it is
 # missing (a saved list is never touched), and the example desktop entry and systemd user units
-# pointed at the folder. Run it again after moving the folder.
+# filled in with the folder, from the package's templates in share/quibbetizer. Run it again
+# after moving the folder.
 #
 # Usage: quibbetizer-setup [--folder PATH]
 #   --folder PATH  the absolute path written into the files, when the folder is staged
@@ -43,26 +46,50 @@ desktop_string=$(printf '%s\n' "$folder" | sed 's/\\/\\\\/g')
 desktop_exec=$(printf '%s\n' "$folder" | sed 's/[\\"`$]/\\&/g; s/\\/\\\\/g; s/%/%%/g')
 unit_string=$(printf '%s\n' "$folder" | sed 's/%/%%/g')
 
+templates=$here/share/quibbetizer
 applications=$here/share/applications
 units=$here/share/systemd/user
-mkdir -p "$applications"
 
-if [ -x "$here/Quibbet!" ]; then
-    cat >"$applications/example.quibbetizer.Quibbet.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Version=1.4
-Name=Quibbet!
-GenericName=Background Picture List
-Comment=Put together the list of bitmaps that the desktop background is drawn from
-Exec="$desktop_exec/Quibbet!"
-Path=$desktop_string
-Icon=$desktop_string/share/icons/hicolor/scalable/apps/quibbetizer.svg
-Terminal=false
-Categories=Settings;DesktopSettings;
-StartupWMClass=Quibbet!
-EOF
-fi
+# render TEMPLATE OUTPUT: TEMPLATE, one of the package's, with each @QUIBBETIZER_…@ replaced by
+# the exported variable of that name (as text: awk's ENVIRON expands no escapes); a setting
+# left with no value is left out, as the package's build does.
+render() {
+    awk '
+    {
+        line = $0
+        out = ""
+        while (match(line, /@QUIBBETIZER_[A-Z_]+@/)) {
+            name = substr(line, RSTART + 1, RLENGTH - 2)
+            if (!(name in ENVIRON)) {
+                print "nothing to fill in for @" name "@" >"/dev/stderr"
+                exit 1
+            }
+            out = out substr(line, 1, RSTART - 1) ENVIRON[name]
+            line = substr(line, RSTART + RLENGTH)
+        }
+        line = out line
+        if (line !~ /^[A-Za-z]+=$/)
+            print line
+    }' "$1" >"$2.new" || fail "$1: cannot fill it in"
+    mv "$2.new" "$2"
+}
+
+# The package's launchers and documentation are not in the folder: its programs are named by
+# path and started in it.
+QUIBBETIZER_EDITOR_EXEC=$(printf '"%s/Quibbet!"' "$desktop_exec")
+QUIBBETIZER_EDITOR_PATH=$desktop_string
+QUIBBETIZER_ICON=$desktop_string/share/icons/hicolor/scalable/apps/quibbetizer.svg
+QUIBBETIZER_SERVICE_DOCUMENTATION=
+QUIBBETIZER_WORKING_DIRECTORY=$unit_string
+QUIBBETIZER_LARKSPIN_COMMAND=$(printf '"%s/Larkspin!"' "$unit_string")
+QUIBBETIZER_SHOW_COMMAND=$(printf '"%s/quibbetizer-show"' "$unit_string")
+export QUIBBETIZER_EDITOR_EXEC QUIBBETIZER_EDITOR_PATH QUIBBETIZER_ICON \
+    QUIBBETIZER_SERVICE_DOCUMENTATION QUIBBETIZER_WORKING_DIRECTORY \
+    QUIBBETIZER_LARKSPIN_COMMAND QUIBBETIZER_SHOW_COMMAND
+
+mkdir -p "$applications"
+render "$templates/example.quibbetizer.Quibbet.desktop.in" \
+    "$applications/example.quibbetizer.Quibbet.desktop"
 
 # systemd starts no program whose path holds a quote, a backslash or a control character.
 case $folder in
@@ -75,23 +102,6 @@ case $folder in
 esac
 
 mkdir -p "$units"
-cat >"$units/larkspin.service" <<EOF
-[Unit]
-Description=Copy a picture from the Quibbetizer list to Quib.bmp (Larkspin!)
-After=graphical-session.target
-
-[Service]
-Type=oneshot
-WorkingDirectory=$unit_string
-ExecStart="$unit_string/Larkspin!"
-# A failed run shows its error box and waits; one that nobody answers must not hold back the
-# next run of the timer.
-TimeoutStartSec=5min
-EOF
-# After a good run the desktop is told; "-": its failure is logged, the run stays good.
-if [ -x "$here/quibbetizer-show" ]; then
-    printf 'ExecStartPost=-"%s/quibbetizer-show"\n' "$unit_string" >>"$units/larkspin.service"
-fi
-
+render "$templates/larkspin.service.in" "$units/larkspin.service"
 # The timer names no folder: it is the one the package installs.
-cp "$here/share/quibbetizer/larkspin.timer" "$units/larkspin.timer"
+cp "$templates/larkspin.timer" "$units/larkspin.timer"

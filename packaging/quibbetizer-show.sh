@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the running desktop show Quib.bmp, the picture Larkspin! writes into
 # $XDG_DATA_HOME/Quibbetizer, now. The timer's service runs it after each good run of
 # Larkspin!; it can be run by hand as well. It only reads Quib.bmp.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The programs under PREFIX/lib/quibbetizer, started by launchers in each user's own folder,
 # with the files desktops, man and systemd look for (see CMakeLists.txt). Stripping is left to
 # the package build.
@@ -8,11 +10,7 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/system)
 install(TARGETS ${QUIBBETIZER_PROGRAMS} make_picture_database
     RUNTIME DESTINATION ${QUIBBETIZER_PROGRAM_DIR})
 
-set(QUIBBETIZER_LAUNCHERS larkspin=Larkspin!)
-if(TARGET quibbet)
-    list(APPEND QUIBBETIZER_LAUNCHERS quibbet=Quibbet!)
-endif()
-foreach(launcher_program IN LISTS QUIBBETIZER_LAUNCHERS)
+foreach(launcher_program quibbet=Quibbet! larkspin=Larkspin!)
     string(REPLACE "=" ";" pair ${launcher_program})
     list(GET pair 0 LAUNCHER)
     list(GET pair 1 PROGRAM)
@@ -28,20 +26,16 @@ install(PROGRAMS quibbetizer-show.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME 
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(QUIBBETIZER_LARKSPIN_COMMAND ${CMAKE_INSTALL_FULL_BINDIR}/larkspin)
-set(QUIBBETIZER_SHOW_COMMAND ${CMAKE_INSTALL_FULL_BINDIR}/quibbetizer-show)
-configure_file(systemd/larkspin.service.in ${generated}/larkspin.service @ONLY)
+quibbetizer_render_package_files(${generated} ${CMAKE_INSTALL_FULL_BINDIR})
 install(FILES ${generated}/larkspin.service systemd/larkspin.timer
     DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user)
 
-if(TARGET quibbet)
-    install(FILES desktop/example.quibbetizer.Quibbet.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
-        ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)
-    install(FILES ${generated}/example.quibbetizer.Quibbet.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-endif()
+install(FILES ${generated}/example.quibbetizer.Quibbet.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
+    ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)
+install(FILES ${generated}/example.quibbetizer.Quibbet.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES icons/quibbetizer.svg DESTINATION ${icons}/scalable/apps)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates an empty picture database at the given path, leaving an existing file alone.
 #include "picture_table.h"
 

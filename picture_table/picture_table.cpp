@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_table.h"
 
 #include "sqlite_statement.h"
@@ -22,8 +24,19 @@ const QByteArray kCreateTableSql = QByteArray("CREATE TABLE \"") + kTableName + 
                                    kPicturesField + "\" TEXT NOT NULL, \"" + kNumberField +
                                    "\" INTEGER NOT NULL)";
 const QByteArray kDeleteAllSql = QByteArray("DELETE FROM \"") + kTableName + "\"";
-const QByteArray kInsertSql = QByteArray("INSERT INTO \"") + kTableName + "\" (\"" +
-                              kPicturesField + "\", \"" + kNumberField + "\") VALUES (?1, ?2)";
+// Rows are inserted this many to a statement: each statement's own work (starting, ending,
+// resetting) is then spent once for them all, which a row alone would spend by itself.
+constexpr int kRowsPerInsert = 100;
+
+// An INSERT of `rows` rows, each given as a picture and its number.
+QByteArray insertSql(int rows) {
+    QByteArray sql = QByteArray("INSERT INTO \"") + kTableName + "\" (\"" + kPicturesField +
+                     "\", \"" + kNumberField + "\") VALUES (?, ?)";
+    for (int row = 1; row < rows; ++row)
+        sql += ", (?, ?)";
+    return sql;
+}
+
 const QByteArray kLastNumberSql = QByteArray("SELECT \"") + kNumberField + "\" FROM \"" +
                                   kTableName + "\" ORDER BY rowid DESC LIMIT 1";
 const QByteArray kFindSql = QByteArray("SELECT \"") + kPicturesField + "\" FROM \"" + kTableName +
@@ -223,12 +236,28 @@ void PictureTable::replaceAll(const QStringList& entries) {
     // IMMEDIATE takes the write lock up front, so a concurrent reader sees the old rows or the new.
     Transaction transaction(db, "BEGIN IMMEDIATE");
     execute(db, kDeleteAllSql.constData());
-    Statement insert(db, kInsertSql.constData());
-    for (int i = 0; i < entries.size(); ++i) {
-        insert.bind(1, entries.at(i));
-        insert.bind(2, std::int64_t(i));
+    // Inserts entries [first, first + rows) with one run of `insert`. The pictures' UTF-8 is
+    // bound where it lies, kept until the next run has bound its own.
+    std::vector<QByteArray> pictures(kRowsPerInsert);
+    const auto insertRows = [&](Statement& insert, int first, int rows) {
+        for (int row = 0; row < rows; ++row) {
+            QByteArray picture = entries.at(first + row).toUtf8();
+            insert.bindInPlace(2 * row + 1, picture);
+            pictures[row].swap(picture);
+            insert.bind(2 * row + 2, std::int64_t(first + row));
+        }
         insert.step();
         insert.reset();
+    };
+    const int whole = int(entries.size()) / kRowsPerInsert * kRowsPerInsert;
+    if (whole > 0) {
+        Statement insert(db, insertSql(kRowsPerInsert).constData());
+        for (int first = 0; first < whole; first += kRowsPerInsert)
+            insertRows(insert, first, kRowsPerInsert);
+    }
+    if (whole < entries.size()) {
+        Statement insert(db, insertSql(int(entries.size()) - whole).constData());
+        insertRows(insert, whole, int(entries.size()) - whole);
     }
     transaction.commit();
 }

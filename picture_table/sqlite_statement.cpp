@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sqlite_statement.h"
 
 #include "picture_table.h"
@@ -27,6 +29,12 @@ void Statement::bind(int index, const QString& text) {
         throw Error(lastError(db_));
 }
 
+void Statement::bindInPlace(int index, const QByteArray& utf8) {
+    if (sqlite3_bind_text(statement_, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC) !=
+        SQLITE_OK)
+        throw Error(lastError(db_));
+}
+
 void Statement::bind(int index, std::int64_t value) {
     if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK)
         throw Error(lastError(db_));
@@ -43,7 +51,6 @@ bool Statement::step() {
 
 void Statement::reset() {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
 }
 
 int Statement::columnType(int column) const {

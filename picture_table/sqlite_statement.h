@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
@@ -19,9 +21,12 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void bind(int index, const QString& text);
+    // Binds the UTF-8 text in place, without a copy: it must stay as it is until reset().
+    void bindInPlace(int index, const QByteArray& utf8);
     void bind(int index, std::int64_t value);
     // Returns true while a row is available.
     bool step();
+    // Makes the statement ready to run again; the values bound stay bound.
     void reset();
 
     int columnType(int column) const;

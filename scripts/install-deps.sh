@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need on Debian. Safe to run again.
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what building, running and testing need on Debian. Safe to run again. When another
+# program holds the package lock (an unattended upgrade, a software centre), says so and waits
+# for it, at most QUIBBETIZER_APT_LOCK_WAIT seconds (10 minutes unless set).
 set -euo pipefail
 
 packages=(
@@ -33,14 +37,59 @@ packages=(
     time valgrind
 )
 
+# absent STATUS: a package whose dpkg-query db:Status-Abbrev is STATUS is not on this machine:
+# unknown to dpkg (no status), never installed (n) or removed with its configuration left (c).
+# Any other state (unpacked, half-configured, triggers awaited or pending) is a package that is
+# there, which dpkg finishes by itself.
+absent() {
+    case ${1:1:1} in
+    "" | n | c) return 0 ;;
+    *) return 1 ;;
+    esac
+}
+
 missing=()
 for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) || status=
+    if absent "$status"; then
         missing+=("$package")
+    fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-"${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+lock_wait=${QUIBBETIZER_APT_LOCK_WAIT:-600}
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+# apt_get ARG...: apt-get ARG... as root, tried again every two seconds while another program
+# holds a lock of apt's or dpkg's, up to lock_wait seconds in all. Each try waits a moment
+# itself (DPkg::Lock::Timeout), but apt-get update ignores that for its own lock.
+apt_get() {
+    local deadline=$((SECONDS + lock_wait)) said=0 status holder
+    while :; do
+        status=0
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+            apt-get -o DPkg::Lock::Timeout=2 "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -q '^E: Could not get lock' "$errors"; then
+            cat "$errors" >&2
+            return "$status"
+        fi
+        if [ "$said" -eq 0 ]; then
+            holder=$(sed -n 's/.*It is held by \(process [0-9]* ([^)]*)\).*/\1/p' "$errors" | head -n 1)
+            echo "install-deps: another program${holder:+ ($holder)} is installing packages;" \
+                "waiting for it to finish, at most $lock_wait seconds"
+            said=1
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            cat "$errors" >&2
+            echo "install-deps: the package lock was still held after $lock_wait seconds" >&2
+            return "$status"
+        fi
+        sleep 2
+    done
+}
+
+apt_get update
+apt_get install -y --no-install-recommends "${missing[@]}"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, then starts the list editor from the folder that holds the
 # database; when the editor is closed, the background updater runs once.
 set -euo pipefail
@@ -24,4 +26,5 @@ elif [ -f "$picture" ]; then
 else
     echo "Larkspin! failed (status $status, its message is above): there is no picture at $picture." >&2
 fi
+echo "For a new picture every hour, see \"A new picture every hour\" in $root/README.md."
 exit "$status"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quibbet! as a screen reader sees it: on a private X server and a private session bus, with Qt's
 # accessibility on, accessibility_walk.py walks the editor's tree over AT-SPI and checks that
 # every control a screen reader lands on is named in words: under LANG=C in English, and under

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Walks Quibbet!'s accessible tree as a screen reader sees it, over AT-SPI.
 
 Every control that a screen reader lands on (focusable and showing, and every menu item) must

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor's captions under the desktop's own font: on a private X server, with Qt's GTK theme
 # and a GTK font of 9, 11 and 13 pt set in a private settings.ini, editor_font_test checks that
 # the theme gave the font and that no caption of the editor window is cut.

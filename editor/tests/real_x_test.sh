@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two real programs on a private X server with a window manager: in a fresh folder holding a
 # database and two bitmaps, Quibbet! is driven with the mouse and the keyboard as a user would:
 # adds, removes, saves (Ctrl+S, Yes) and quits (File, Exit, OK); after each save the table must

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built package with apt-get, as root, and uses it as a new unprivileged user on a
 # real X server with a window manager:
 #   quibbet shows the editor (window class as the desktop entry says, with its icon) and makes
@@ -8,34 +10,30 @@
 #   finds the list;
 #   the installed units pass systemd-analyze --user verify, and the service gives up a run
 #   after a few minutes; the entry passes desktop-file-validate.
-# The package is removed and the user deleted at the end. Skipped when not root.
-# Usage: deb_install_test.sh PACKAGE_DIR WORK_DIR
+# It runs in a throwaway root (throwaway_root.sh), so the package, the user and their processes
+# go with it and the machine is left as it was. Skipped when not root.
+# Usage: throwaway_root.sh --keep PACKAGE_DIR --keep WORK_DIR deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 . "$(dirname "$0")/test_lib.sh"
 packages=$1 work=$2
 
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"
+[ "${QUIBBETIZER_THROWAWAY_ROOT-}" = 1 ] ||
+    fail "this installs a package and adds a user: run it through throwaway_root.sh"
 for tool in apt-get useradd userdel runuser Xvfb openbox xdotool xprop sqlite3 timeout; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 set -- "$packages"/quibbetizer_*.deb
 [ $# = 1 ] && [ -f "$1" ] || fail "expected one package in $packages, found: $*"
 deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-if dpkg-query -W -f='${Status}' quibbetizer 2>/dev/null | grep -q "ok installed"; then
-    skip "quibbetizer is installed already; this test would remove it"
-fi
 
 fresh_dir "$work"
-user=quibbetizer-test-$$
+user=quibbetizer-test
 home=$(mktemp -d /tmp/quibbetizer-home-XXXXXX)
 pids=
-installed=0
 cleanup() {
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
     for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-    [ "$installed" = 0 ] || apt_get remove quibbetizer >/dev/null 2>&1 || true
-    userdel "$user" 2>/dev/null || true
-    rm -rf "$home"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
@@ -44,6 +42,10 @@ apt_get() {
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y "$@" \
         >>"$work/apt.log" 2>&1 || fail "apt-get $*: $(tail -n 20 "$work/apt.log")"
 }
+# The copy starts from this machine: an installed package of its own is not a first install.
+if dpkg-query -W -f='${Status}' quibbetizer 2>/dev/null | grep -q "ok installed"; then
+    apt_get purge quibbetizer
+fi
 
 useradd --no-create-home --home-dir "$home" --shell /bin/sh --user-group "$user"
 mkdir -m 700 "$home/runtime" # else Qt makes /tmp/runtime-USER, which would outlive the user
@@ -69,7 +71,6 @@ wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window 
 wait_for 30 wm_ready || fail "openbox did not start"
 
 apt_get install "$deb"
-installed=1
 for launcher in quibbet larkspin; do
     [ "$(command -v "$launcher")" = "/usr/bin/$launcher" ] || fail "$launcher is not on the PATH"
 done
@@ -122,13 +123,11 @@ listing() {
 }
 before=$(listing)
 apt_get remove quibbetizer
-installed=0
 [ ! -e /usr/bin/larkspin ] || fail "larkspin is still there after the package was removed"
 [ "$before" = "$(listing)" ] || fail "removing the package changed $folder"
 echo "ok: removing the package left $folder alone"
 
 apt_get install "$deb"
-installed=1
 as_user rm "$folder/Quib.bmp"
 as_user timeout 60 larkspin >"$work/larkspin-again.log" 2>&1 ||
     fail "larkspin failed after installing again: $(cat "$work/larkspin-again.log")"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with the README's command and checks it: the name and the last line
 # printed, a source tree left as it was, lintian with no error and no warning, and in the unpacked
 # package the stripped programs, the launchers, the desktop entry (desktop-file-validate), the

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the desktop entries that the install and setup tests left with desktop-file-validate
 # (Debian package desktop-file-utils); any error, warning or hint fails.
 # Usage: desktop_entry_valid_test.sh PARENT... (the folders in each PARENT are looked at)

@@ -1,10 +1,12 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs with DESTDIR: every file, the database too, lands under DESTDIR, while the desktop
 # entry and the units name the prefix the folder will have once it is moved into place.
-# Usage: install_destdir_test.sh CMAKE BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
+# Usage: install_destdir_test.sh CMAKE BUILD_DIR WORK_DIR
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-cmake=$1 build=$2 work=$3 has_quibbet=$4
+cmake=$1 build=$2 work=$3
 
 fresh_dir "$work"
 prefix=/opt/Quibbetizer-destdir-test
@@ -18,10 +20,8 @@ expect_program "$staged/quibbetizer-show"
 expect_line "$staged/share/systemd/user/larkspin.service" "WorkingDirectory=$prefix"
 expect_line "$staged/share/systemd/user/larkspin.service" "ExecStart=\"$prefix/Larkspin!\""
 expect_line "$staged/share/systemd/user/larkspin.service" "ExecStartPost=-\"$prefix/quibbetizer-show\""
-if [ "$has_quibbet" = 1 ]; then
-    desktop="$staged/share/applications/example.quibbetizer.Quibbet.desktop"
-    expect_line "$desktop" "Path=$prefix"
-    expect_line "$desktop" "Exec=\"$prefix/Quibbet!\""
-    expect_line "$desktop" "Icon=$prefix/share/icons/hicolor/scalable/apps/quibbetizer.svg"
-fi
+desktop="$staged/share/applications/example.quibbetizer.Quibbet.desktop"
+expect_line "$desktop" "Path=$prefix"
+expect_line "$desktop" "Exec=\"$prefix/Quibbet!\""
+expect_line "$desktop" "Icon=$prefix/share/icons/hicolor/scalable/apps/quibbetizer.svg"
 echo "PASS: staged under $work/stage for $prefix"

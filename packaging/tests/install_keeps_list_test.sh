@@ -1,11 +1,13 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs into a fresh folder, checks the layout and that the programs are stripped, saves a list into the folder's database with
 # sqlite3, installs again over it and checks that the list is still there.
-# Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
+# Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR
 # Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-cmake=$1 build=$2 work=$3 has_quibbet=$4
+cmake=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
 command -v readelf >/dev/null || skip "readelf is not installed (Debian package binutils)"
@@ -30,14 +32,9 @@ expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/L
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$folder/quibbetizer-show\""
 expect_line "$folder/share/systemd/user/larkspin.timer" "WantedBy=timers.target"
 desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
-if [ "$has_quibbet" = 1 ]; then
-    expect_program "$folder/Quibbet!"
-    expect_line "$desktop" "Path=$folder"
-    expect_line "$desktop" "Exec=\"$folder/Quibbet!\""
-else
-    [ ! -e "$folder/Quibbet!" ] && [ ! -e "$desktop" ] ||
-        fail "Quibbet! or its desktop entry installed without the editor being built"
-fi
+expect_program "$folder/Quibbet!"
+expect_line "$desktop" "Path=$folder"
+expect_line "$desktop" "Exec=\"$folder/Quibbet!\""
 
 expect_file "$database"
 [ -z "$(saved_list "$database")" ] || fail "a new install's database is not empty"

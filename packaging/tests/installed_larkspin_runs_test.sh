@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the installed Larkspin! as its systemd unit does, from the installed folder, and checks
 # that it found the folder's database and copied the saved entry to Quib.bmp byte for byte; then
 # that the installed quibbetizer-show gives the desktop that picture.

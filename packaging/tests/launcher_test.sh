@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a launcher, made from the same template as the package's, against a stand-in program that
 # records where it was started and with what, in a table of cases:
 #   where the data folder is: XDG_DATA_HOME absolute, relative (ignored), unset;

@@ -1,12 +1,14 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the tarball with CPack and checks that it holds the folder's programs but no database
 # and no file naming the folder it was staged in; then unpacks it into one stable folder as the
 # README does, runs its setup, saves a list, unpacks it again over the folder (an upgrade) and
 # checks that the list is still there.
-# Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR HAS_QUIBBET(0|1)
+# Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-cpack=$1 build=$2 work=$3 has_quibbet=$4
+cpack=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
 fresh_dir "$work"
@@ -18,16 +20,15 @@ tarball=$1
 
 tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
 expected="Larkspin!
+Quibbet!
 libexec/make_picture_database
 quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
 share/man/man1/quibbetizer-show.1
+share/quibbetizer/example.quibbetizer.Quibbet.desktop.in
+share/quibbetizer/larkspin.service.in
 share/quibbetizer/larkspin.timer"
-if [ "$has_quibbet" = 1 ]; then
-    expected="Quibbet!
-$expected"
-fi
 printf '%s\n' "$expected" | sort >"$work/expected"
 diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
     fail "the tarball holds other files than expected: $(cat "$work/contents.diff")"

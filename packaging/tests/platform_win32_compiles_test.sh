@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles the Windows branch of platform/ with the MinGW cross compiler, warnings as errors.
 # Usage: platform_win32_compiles_test.sh PLATFORM_DIR WORK_DIR
 set -eu

@@ -1,16 +1,20 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs quibbetizer-setup in folders with awkward names and checks each line that names the
 # folder against its escaping written out by hand:
 #   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written, the
 #   service running quibbetizer-show after Larkspin!.
 #   quoted: both quotes and a backslash; systemd cannot start a program there, so only the
 #   desktop entry is written, and setup says why.
+#   moved: the plain folder moved elsewhere; a second setup names only the new place.
 # Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR SHOW_SCRIPT
-#        TIMER
-# Leaves both folders under WORK_DIR/odd for the validation tests.
+#        TIMER SERVICE_TEMPLATE DESKTOP_TEMPLATE
+# Leaves the folders under WORK_DIR/odd for the validation tests.
 set -eu
 . "$(dirname "$0")/test_lib.sh"
-setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 timer=$6
+setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 timer=$6 service_template=$7
+desktop_template=$8
 
 fresh_dir "$work/odd"
 case $work in
@@ -24,6 +28,7 @@ make_folder() {
     mkdir -p "$1/libexec" "$1/share/quibbetizer"
     cp "$setup" "$1/quibbetizer-setup"
     cp "$timer" "$1/share/quibbetizer/larkspin.timer"
+    cp "$service_template" "$desktop_template" "$1/share/quibbetizer/"
     cp "$make_database" "$1/libexec/make_picture_database"
     cp "$larkspin" "$1/Larkspin!"
     cp "$larkspin" "$1/Quibbet!"
@@ -38,6 +43,7 @@ desktop="$plain/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_line "$desktop" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a b$c%d`e!'
 expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/apps/quibbetizer.svg'
+expect_line "$desktop" 'Keywords=wallpaper;background;desktop;picture;bitmap;'
 service="$plain/share/systemd/user/larkspin.service"
 expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
 expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
@@ -62,4 +68,18 @@ expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'
 if sh "$plain/quibbetizer-setup" --folder relative/path 2>/dev/null; then
     fail "setup took a relative folder"
 fi
-echo "PASS: $plain and $quoted"
+
+# The installed templates are filled in again with the folder's new place, and nothing of the
+# old one is left.
+moved="$base/moved & | @QUIBBETIZER_ICON@"
+cp -R "$plain" "$moved"
+sh "$moved/quibbetizer-setup"
+desktop="$moved/share/applications/example.quibbetizer.Quibbet.desktop"
+service="$moved/share/systemd/user/larkspin.service"
+expect_line "$desktop" 'Exec="'"$base"'/moved & | @QUIBBETIZER_ICON@/Quibbet!"'
+expect_line "$desktop" 'Path='"$base"'/moved & | @QUIBBETIZER_ICON@'
+expect_line "$service" 'ExecStart="'"$base"'/moved & | @QUIBBETIZER_ICON@/Larkspin!"'
+expect_line "$service" 'WorkingDirectory='"$base"'/moved & | @QUIBBETIZER_ICON@'
+! grep -F 'a b$c' "$desktop" "$service" || fail "the moved folder's files name the old place"
+cmp -s "$moved/share/systemd/user/larkspin.timer" "$timer" || fail "the moved folder's timer changed"
+echo "PASS: $plain, $quoted and $moved"

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GNOME (and the desktops that share its keys), Cinnamon and MATE: quibbetizer-show sets the
 # background through the real gsettings, real schemas and dconf on a private D-Bus session; the
 # keys read back hold the URI (percent-encoded, checked against its encoding written out by hand

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # KDE Plasma and LXQt through stand-ins for plasma-apply-wallpaperimage and pcmanfm-qt on PATH
 # that record what quibbetizer-show gives them (the real shells are run by their own tests).
 # Each run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own

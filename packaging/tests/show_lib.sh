@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the tests of quibbetizer-show, sourced after test_lib.sh.
 
 # shellcheck disable=SC2034 # for the tests that source this

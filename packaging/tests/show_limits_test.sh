@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop command that hangs is stopped at the limit, and so is what it started: a stand-in
 # plasma-apply-wallpaperimage that never ends, with a child of its own that never ends either,
 # each either leaving on TERM or ignoring it. quibbetizer-show reports it with one line and

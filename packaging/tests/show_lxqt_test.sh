@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # LXQt, with the real pcmanfm-qt on a private X server and D-Bus session. pcmanfm-qt
 # --set-wallpaper reports success whether or not anything changes, so quibbetizer-show checks
 # first: with no pcmanfm-qt on the bus (the command would start one that changes nothing), with

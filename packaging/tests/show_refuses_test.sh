@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What quibbetizer-show refuses: no picture yet, a desktop it does not know, no desktop at all,
 # a known desktop without its command. Each case gives exactly one line on standard error, the
 # status 1, and leaves the home folder as it was. Then --help and an unknown argument.

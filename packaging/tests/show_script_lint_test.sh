@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every shell script of the project, as written and as installed: the .sh and .sh.in files
 # under packaging/ and scripts/, the renderings given, and the scripts in the installed folder.
 # Each parses (dash -n for sh, bash -n for bash; a file without a "#!" line is sourced by sh),

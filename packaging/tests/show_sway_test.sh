@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # sway and other wlroots compositors, on a real headless sway: quibbetizer-show sets sway's
 # background through swaymsg (found from XDG_CURRENT_DESKTOP, or from SWAYSOCK alone); for
 # another wlroots compositor (here sway with its own background switched off, named Hyprland)

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs of quibbetizer-show take turns: two at once (the timer's and one by hand), through a
 # stand-in plasma-apply-wallpaperimage that takes a second, both succeed, and the name the
 # desktop was told last still exists and is the only one left. The lock is a private file that

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A plain X11 window manager: on a real X server with openbox, quibbetizer-show paints the root
 # window through the first tool installed; with each of hsetroot, feh and ImageMagick's display
 # alone on PATH, a screenshot of the root window shows the picture, and after Quib.bmp is

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Xfce, on a real X server with openbox, the real xfconfd and xfdesktop on a private D-Bus
 # session. Each run gives every monitor's and workspace's last-image property a fresh name of
 # the picture, and a screenshot of the root window shows it; after Quib.bmp is replaced the

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the user units that the install and setup tests left with `systemd-analyze --user
 # verify`, which also finds a Larkspin! that ExecStart names wrongly; that the service gives up
 # a run after a few minutes (a oneshot service waits for ever by default, so an error box that

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the packaging tests, which are POSIX shell scripts run by CTest.
 # CTest counts exit code 77 as skipped (SKIP_RETURN_CODE).
 

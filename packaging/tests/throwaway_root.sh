@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command as root in a throwaway copy of this machine: a private mount and PID namespace
 # whose / is an overlay of the host's / with its upper layer on a tmpfs, entered with chroot.
 # apt, dpkg, useradd and whatever the command starts act on the copy; when the command ends,
@@ -6,16 +8,25 @@
 # it was. /dev and /sys are the host's (a user manager needs the cgroup trees: whoever makes a
 # cgroup removes it); /proc, /tmp and /run are fresh.
 #
-# Usage: throwaway_root.sh [--keep DIR]... COMMAND [ARG...]
-#   --keep DIR  DIR (absolute, existing) is the host's own inside, so what the command writes
-#               there stays: logs, screenshots, the test's work folder.
+# The command finds QUIBBETIZER_THROWAWAY_ROOT=1 in its environment.
+#
+# Usage: throwaway_root.sh [--when-root] [--keep DIR]... COMMAND [ARG...]
+#   --keep DIR   DIR (absolute, existing) is the host's own inside, so what the command writes
+#                there stays: logs, screenshots, the test's work folder.
+#   --when-root  make the copy only when run as root; otherwise run COMMAND as it is (without
+#                root it can change neither the packages nor the users).
 # Exit status: the command's; 77 when this machine cannot make the copy (not root, no unshare,
 # no overlay), for CTest to count as skipped.
 set -eu
 
 keep=
+when_root=0
 while [ $# -gt 0 ]; do
     case $1 in
+    --when-root)
+        when_root=1
+        shift
+        ;;
     --keep)
         [ -d "$2" ] || { echo "throwaway_root: --keep $2: no such folder" >&2; exit 2; }
         case $2 in /*) ;; *) echo "throwaway_root: --keep $2: not absolute" >&2; exit 2 ;; esac
@@ -26,7 +37,8 @@ while [ $# -gt 0 ]; do
     *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: throwaway_root.sh [--keep DIR]... COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: throwaway_root.sh [--when-root] [--keep DIR]... COMMAND [ARG...]" >&2; exit 2; }
+[ "$when_root" = 0 ] || [ "$(id -u)" = 0 ] || exec "$@"
 [ "$(id -u)" = 0 ] || { echo "SKIP: a throwaway root needs root"; exit 77; }
 command -v unshare >/dev/null || { echo "SKIP: unshare is not installed"; exit 77; }
 grep -qw overlay /proc/filesystems 2>/dev/null || modprobe overlay 2>/dev/null ||
@@ -59,5 +71,6 @@ unshare --mount --pid --fork --kill-child sh -eu -c '
         mount --bind "$dir" "$root$dir"
     done
     cwd=$(pwd)
+    export QUIBBETIZER_THROWAWAY_ROOT=1
     exec chroot "$root" sh -c "cd \"\$1\" 2>/dev/null || cd /; shift; exec \"\$@\"" sh "$cwd" "$@"
 ' sh "$base" "$keep" "$@"

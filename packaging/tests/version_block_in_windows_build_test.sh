@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds windows_probe/ with MinGW and checks that the executable carries a resource
 # section holding the maker's name in UTF-16, as the version block stores it.
 # Usage: version_block_in_windows_build_test.sh CMAKE CMAKE_DIR VERSION MAKER WORK_DIR

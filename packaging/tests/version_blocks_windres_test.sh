@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles each deliverable's version block with the MinGW windres, decompiles the .res and
 # compares the whole resource with the values written out below.
 # Usage: version_blocks_windres_test.sh RC_DIR WORK_DIR

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs on a real Wayland compositor, with Qt's Wayland plugin and no X server: sway on
 # its headless backend. Larkspin! must show its window (the compositor reports it, with the
 # desktop entry's name as app_id) and copy the saved picture byte for byte; Quibbet!'s window

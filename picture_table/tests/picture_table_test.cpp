@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_table.h"
 
 #include <QDir>
@@ -50,6 +52,32 @@ private slots:
         QVERIFY(table.rows() == expected);
         // A fresh connection sees the same committed rows.
         QVERIFY(PictureTable::open(database_).rows() == expected);
+    }
+
+    // Lists on each side of the number of rows that go in with one statement.
+    void replaceAllKeepsEveryEntryInOrder_data() {
+        QTest::addColumn<int>("count");
+        for (int count : {0, 1, 99, 100, 101, 199, 200, 201, 1234, picture_table::kMaxEntries})
+            QTest::newRow(qPrintable(QString::number(count))) << count;
+    }
+    void replaceAllKeepsEveryEntryInOrder() {
+        QFETCH(int, count);
+        QStringList entries;
+        std::vector<Row> expected;
+        for (int i = 0; i < count; ++i) {
+            // Lengths differ from row to row, so a row holding another's text would show.
+            entries << QStringLiteral("/p/%1/%2.bmp").arg(QString(i % 13, QChar(0x00e9))).arg(i);
+            expected.push_back(Row{entries.back(), std::int16_t(i)});
+        }
+        PictureTable table = PictureTable::open(database_);
+        table.replaceAll({QStringLiteral("/old/1.bmp"), QStringLiteral("/old/2.bmp")});
+        table.replaceAll(entries);
+        const std::vector<Row> rows = PictureTable::open(database_).rows();
+        QCOMPARE(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            QCOMPARE(rows[i].pictures, expected[i].pictures);
+            QCOMPARE(rows[i].number, expected[i].number);
+        }
     }
 
     void replaceAllDropsRowsBeyondTheNewList() {

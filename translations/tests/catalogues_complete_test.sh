@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every catalogue knows every text the programs show, and translates each: lupdate run over the
 # sources into a copy of each catalogue finds nothing new and nothing unfinished.
 # Usage: catalogues_complete_test.sh LUPDATE SOURCE_DIR WORK_DIR CATALOGUE...

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's windows and boxes in the language the environment asks for: run once under a
 // German locale and once under C (EXPECTED_LANGUAGE names which), as the programs start.
 #include "editor_fixture.h"

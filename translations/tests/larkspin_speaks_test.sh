@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real Larkspin!, started where there is no database, under a German locale and under C: its
 # error line (the same text as its box) is in German in the first and in English in the second.
 # Usage: larkspin_speaks_test.sh LARKSPIN WORK_DIR

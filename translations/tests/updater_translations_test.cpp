@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The updater's window in the language the environment asks for: run once under a
 // German locale and once under C (EXPECTED_LANGUAGE names which), as the programs start.
 #include "form1.h"

@@ -1,7 +1,9 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run.sh tells what became of the picture after Larkspin! ran: where it is, or that the
-# run failed and whether an older picture is still there. The build and the programs are
-# stand-ins, so only the script is tried.
+# run failed and whether an older picture is still there, then where the README tells of the
+# hourly picture. The build and the programs are stand-ins, so only the script is tried.
 # Usage: run_script_test.sh RUN_SH
 set -u
 run_sh=$1
@@ -50,6 +52,8 @@ while IFS='|' read -r case outcome data_home old expected_status expected; do
     [ "$status" -eq "$expected_status" ] ||
         fail "$case: status $status, not $expected_status; it said: $(cat "$work/out")"
     grep -qxF -- "$expected" "$work/out" || fail "$case: no line \"$expected\" in: $(cat "$work/out")"
+    grep -qxF "For a new picture every hour, see \"A new picture every hour\" in $work/root/README.md." \
+        "$work/out" || fail "$case: no line pointing to the README's hourly picture: $(cat "$work/out")"
     if [ "$outcome" = fail ]; then
         ! grep -q 'The picture is at' "$work/out" || fail "$case: a failed run is reported as done"
     fi
