@@ -36,7 +36,10 @@ if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or war
 echo "lintian: $(grep -c '^[IPXO]: ' "$work/lintian.log" || true) notes, no error, no warning"
 
 dpkg-deb --info "$deb" >"$work/info"
-grep -q '^ Recommends: qt6-wayland$' "$work/info" || fail "qt6-wayland is not recommended"
+for recommended in qt6-translations-l10n qt6-wayland; do
+    grep '^ Recommends: ' "$work/info" | tr ' ,' '\n\n' | grep -qx "$recommended" ||
+        fail "$recommended is not recommended"
+done
 grep -q '^ Depends: .*libqt6widgets6' "$work/info" || fail "Depends does not come from the binaries"
 for script in preinst postinst prerm postrm; do
     if grep -qw "$script" "$work/info"; then fail "the package has a $script script"; fi

@@ -32,7 +32,13 @@ if command -v dbus-run-session >/dev/null && command -v gsettings >/dev/null &&
         XDG_DATA_HOME="$work/data" XDG_CURRENT_DESKTOP=MATE GSETTINGS_BACKEND=dconf \
         dbus-run-session -- sh -c '"$1" && gsettings get org.mate.background picture-filename' \
         sh "$folder/quibbetizer-show") || fail "the installed quibbetizer-show failed"
-    [ "$shown" = "'$work/data/Quibbetizer/Quib.bmp'" ] || fail "MATE shows $shown"
+    # A fresh name for the picture: a hard link beside it in shown/.
+    case $shown in
+    "'$work/data/Quibbetizer/shown/"*".bmp'") ;;
+    *) fail "MATE shows $shown" ;;
+    esac
+    named=${shown#\'}
+    [ "${named%\'}" -ef "$work/data/Quibbetizer/Quib.bmp" ] || fail "MATE shows $shown, not Quib.bmp"
     echo "shown: $shown"
 fi
 echo "PASS: the installed Larkspin! copied $picture"
