@@ -53,15 +53,10 @@ case $# in
     ;;
 esac
 
-# XDG: a data home that is not an absolute path is ignored.
-data_home=${XDG_DATA_HOME-}
-case $data_home in
-/*) ;;
-*)
-    [ -n "${HOME-}" ] || fail "neither XDG_DATA_HOME nor HOME is set, so there is no picture to show"
-    data_home=$HOME/.local/share
-    ;;
-esac
+# The data folder, by the rule every Quibbetizer program shares (data_folder.sh, put in here
+# by the build).
+@QUIBBETIZER_DATA_FOLDER_RULE@
+find_data_home || fail "$data_home_problem"
 folder=$data_home/Quibbetizer
 picture=$folder/Quib.bmp
 # Fresh names for the desktops that keep a picture by its path, in a folder of their own beside

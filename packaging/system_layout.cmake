@@ -24,7 +24,7 @@ foreach(launcher_program IN LISTS QUIBBETIZER_LAUNCHERS)
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-install(PROGRAMS quibbetizer-show.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quibbetizer-show)
+install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
