@@ -18,6 +18,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 DESTINATION 
     COMPONENT programs)
 install(FILES icons/quibbetizer.svg DESTINATION share/icons/hicolor/scalable/apps
     COMPONENT programs)
+# quibbetizer-setup fills in the folder.
+install(FILES desktop/example.quibbetizer.Larkspin.desktop.in DESTINATION share/quibbetizer
+    COMPONENT programs)
 # quibbetizer-setup puts it beside the service it writes.
 install(FILES systemd/larkspin.timer DESTINATION share/quibbetizer COMPONENT programs)
 

@@ -64,6 +64,19 @@ StartupWMClass=Quibbet!
 EOF
 fi
 
+# Larkspin!'s own entry, hidden from menus, from the template the package uses too: task bars
+# file its notice window under it.
+sed_replacement() {
+    printf '%s\n' "$1" | sed 's/[\\&|]/\\&/g'
+}
+larkspin_entry=$here/share/quibbetizer/example.quibbetizer.Larkspin.desktop.in
+if [ -f "$larkspin_entry" ]; then
+    sed -e "s|@QUIBBETIZER_LARKSPIN_EXEC@|$(sed_replacement "\"$desktop_exec/Larkspin!\"")|" \
+        -e "s|@QUIBBETIZER_LARKSPIN_ICON@|$(sed_replacement "$desktop_string/share/icons/hicolor/scalable/apps/quibbetizer.svg")|" \
+        -e "s|@QUIBBETIZER_LARKSPIN_PATH@|Path=$(sed_replacement "$desktop_string")|" \
+        "$larkspin_entry" >"$applications/example.quibbetizer.Larkspin.desktop"
+fi
+
 # systemd starts no program whose path holds a quote, a backslash or a control character.
 case $folder in
 *[\"\'\\]* | *[[:cntrl:]]*)

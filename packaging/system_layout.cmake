@@ -43,6 +43,15 @@ if(TARGET quibbet)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
+# Larkspin!'s own entry, hidden from menus: task bars file its notice window under it.
+set(QUIBBETIZER_LARKSPIN_EXEC larkspin)
+set(QUIBBETIZER_LARKSPIN_ICON quibbetizer)
+set(QUIBBETIZER_LARKSPIN_PATH "")
+configure_file(desktop/example.quibbetizer.Larkspin.desktop.in
+    ${generated}/example.quibbetizer.Larkspin.desktop @ONLY)
+install(FILES ${generated}/example.quibbetizer.Larkspin.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES icons/quibbetizer.svg DESTINATION ${icons}/scalable/apps)
 foreach(size IN LISTS QUIBBETIZER_ICON_SIZES)

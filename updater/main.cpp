@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
     platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
-    platform::identifyApplication();
+    platform::identifyApplication(platform::Program::Updater);
     platform::QtMessageBox messageBox;
     return updater::runLarkspin(messageBox);
 }
