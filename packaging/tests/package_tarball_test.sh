@@ -23,6 +23,7 @@ quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
 share/man/man1/quibbetizer-show.1
+share/quibbetizer/example.quibbetizer.Larkspin.desktop.in
 share/quibbetizer/larkspin.timer"
 if [ "$has_quibbet" = 1 ]; then
     expected="Quibbet!
