@@ -4,9 +4,10 @@
 # Speed and memory figures for Larkspin! and the editor, each next to a baseline measured in the
 # same run. Informational: exits non-zero only when something fails to build or run.
 #   bench/run.sh                      build into build-bench (Release) and measure
-# Settings (environment): BENCH_BUILD_DIR, BENCH_RUNS (start-up runs, 31), BENCH_COPY_RUNS (copy
-# and memory runs, 5), BENCH_BIG_MB (256), BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5),
-# BENCH_SAVE_RUNS (whole-process Save runs, 11).
+# Settings (environment): BENCH_BUILD_DIR, BENCH_RUNS (start-up runs, 31), BENCH_CALLGRIND_RUNS
+# (start-up runs under callgrind, 3), BENCH_COPY_RUNS (copy and memory runs, 5), BENCH_BIG_MB (256),
+# BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5), BENCH_SAVE_RUNS (whole-process Save runs,
+# 11).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BENCH_BUILD_DIR:-$root/build-bench}
@@ -21,7 +22,8 @@ mkdir -p "$build"
 log=$build/bench-build.log
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >"$log" 2>&1 ||
     { cat "$log" >&2; exit 1; }
-targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_copy bench_save)
+targets=(larkspin make_picture_database bench_run_once bench_minimal_window bench_notice_floor bench_copy
+    bench_save)
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" >>"$log" 2>&1 ||
     { tail -n 40 "$log" >&2; exit 1; }
 # The editor's figures need the editor; its absence or a broken build leaves the rest standing.
@@ -37,6 +39,7 @@ fi
 once=$build/bench/bench_run_once
 bench_editor=$build/bench/bench_editor
 minimal=$build/bench/bench_minimal_window
+floor=$build/bench/bench_notice_floor
 copy=$build/bench/bench_copy
 save_process=$build/bench/bench_save
 larkspin=$build/bin/Larkspin!
@@ -118,18 +121,29 @@ echo
 echo "Machine: $(nproc) cores, $(uname -r), target folder on $(findmnt -no FSTYPE -T "$target_dir")"
 
 # --- A full Larkspin! run against the least a Qt program does to show a window -------------------
-# Runs the three start-up commands in turn, in an order that rotates so none always runs first.
+# spread FIGURE...: "min A, median B, max C" of numeric figures, each as FORMAT (printf) of the
+# figure divided by SCALE (the environment of the call: spread_format, spread_scale).
+spread() {
+    printf '%s\n' "$@" | sort -g | awk -v f="${spread_format:-%s}" -v s="${spread_scale:-1}" \
+        '{ v[NR] = $1 } END { printf "min " f ", median " f ", max " f, v[1] / s, v[int((NR + 1) / 2)] / s, v[NR] / s }'
+}
+spread_ms() { spread_format='%.1f ms' spread_scale=1000 spread "$@"; }
+spread_m() { spread_format='%.2f M' spread_scale=1e6 spread "$@"; }
+
+# Runs the start-up commands in turn, in an order that rotates so none always runs first.
+startup_names=(minimal label floor larkspin)
 startup_run() {
-    case $1 in
-    0) measure "$work/small" "$minimal" ;;
-    1) measure "$work/small" "$minimal" --label ;;
-    2) measure "$work/small" "$larkspin" ;;
+    case ${startup_names[$1]} in
+    minimal) measure "$work/small" "$minimal" ;;
+    label) measure "$work/small" "$minimal" --label ;;
+    floor) measure "$work/small" "$floor" "$work/small.bmp" "$target_dir/Quib.bmp" ;;
+    larkspin) measure "$work/small" "$larkspin" ;;
     esac
 }
-startup_times=("" "" "")
+startup_times=("" "" "" "")
 for ((i = -2; i < runs; i++)); do
-    for ((k = 0; k < 3; k++)); do
-        c=$(((i + 3 + k) % 3))
+    for ((k = 0; k < 4; k++)); do
+        c=$(((i + 4 + k) % 4))
         startup_run "$c"
         ((i < 0)) || startup_times[c]+=" $time_us"
     done
@@ -139,39 +153,88 @@ minimal_median=$(median ${startup_times[0]})
 # shellcheck disable=SC2086
 label_median=$(median ${startup_times[1]})
 # shellcheck disable=SC2086
-larkspin_median=$(median ${startup_times[2]})
+floor_median=$(median ${startup_times[2]})
+# shellcheck disable=SC2086
+larkspin_median=$(median ${startup_times[3]})
 echo
-echo "Larkspin! from start to exit (70 KB picture), median of $runs runs each, offscreen"
+echo "Larkspin! from start to exit (70 KB picture), wall time, $runs runs each, offscreen"
 # shellcheck disable=SC2086
-row "minimal Qt program (one window, first paint)" \
-    "$(ms "$minimal_median")  (quartiles $(quartiles ${startup_times[0]}))"
+row "minimal Qt program (one window, first paint)" "$(spread_ms ${startup_times[0]})"
 # shellcheck disable=SC2086
-row "the same with one 18 pt text label" \
-    "$(ms "$label_median")  (quartiles $(quartiles ${startup_times[1]}))"
+row "the same with one 18 pt text label" "$(spread_ms ${startup_times[1]})"
 # shellcheck disable=SC2086
-row "Larkspin!" "$(ms "$larkspin_median")  (quartiles $(quartiles ${startup_times[2]}))"
-target_row "ratio Larkspin! / minimal" "$(ratio "$larkspin_median" "$minimal_median")" 1.25
-target_row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_median" "$label_median")" 1.1
-row "  the same ratio round by round" "$(paired_ratio "${startup_times[2]}" "${startup_times[1]}")"
+row "floor: Larkspin!'s window and label, its copy" "$(spread_ms ${startup_times[2]})"
+# shellcheck disable=SC2086
+row "Larkspin!" "$(spread_ms ${startup_times[3]})"
+target_row "ratio of medians Larkspin! / minimal" "$(ratio "$larkspin_median" "$minimal_median")" 1.25
+target_row "ratio of medians Larkspin! / minimal with label" "$(ratio "$larkspin_median" "$label_median")" 1.1
+row "ratio of medians Larkspin! / floor" "$(ratio "$larkspin_median" "$floor_median")"
+row "  the same ratio round by round" "$(paired_ratio "${startup_times[3]}" "${startup_times[2]}")"
 
-# Instructions are steadier than wall time on a busy machine; one run each under callgrind.
-if command -v valgrind >/dev/null; then
-    instructions() {
-        local out=$work/callgrind.out
-        (cd "$work/small" && valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1) ||
-            { echo "bench: failed under callgrind: $*" >&2; return 1; }
-        awk '$1 == "summary:" { print $2 }' "$out"
-    }
-    label_instructions=$(instructions "$minimal" --label)
-    larkspin_instructions=$(instructions "$larkspin")
+# Instructions are steadier than wall time on a busy machine: callgrind counts every instruction
+# of the process from start to exit, offscreen and on a real X server (Xvfb with openbox), where
+# the X platform plugin does what offscreen leaves out (the window icon, the window manager's
+# messages). The floor shows the same window and label and makes the same durable copy; what
+# Larkspin! costs beyond it is its own (the table, its identity, its icon).
+cg_runs=${BENCH_CALLGRIND_RUNS:-3}
+instructions() {
+    local out=$work/callgrind.out
+    (cd "$work/small" && valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1) ||
+        { echo "bench: failed under callgrind: $*" >&2; return 1; }
+    awk '$1 == "summary:" { print $2 }' "$out"
+}
+# instruction_figures PLATFORM: floor and Larkspin! under callgrind, cg_runs each, in turn.
+instruction_figures() {
+    local floor_counts=() larkspin_counts=() sqlite_counts=() j
+    for ((j = 0; j < cg_runs; j++)); do
+        floor_counts+=("$(instructions "$floor" "$work/small.bmp" "$target_dir/Quib.bmp")")
+        larkspin_counts+=("$(instructions "$larkspin")")
+        sqlite_counts+=("$(LD_PRELOAD=$sqlite_library instructions "$floor" "$work/small.bmp" "$target_dir/Quib.bmp")")
+    done
     echo
-    echo "Instructions of one run each (callgrind)"
-    row "the minimal Qt program with the label" "$(awk -v n="$label_instructions" 'BEGIN { printf "%.1f M", n / 1e6 }')"
-    row "Larkspin!" "$(awk -v n="$larkspin_instructions" 'BEGIN { printf "%.1f M", n / 1e6 }')"
-    row "ratio Larkspin! / minimal with label" "$(ratio "$larkspin_instructions" "$label_instructions")"
-else
+    echo "Instructions from start to exit (callgrind), $cg_runs runs each, $1"
+    row "floor: Larkspin!'s window and label, its copy" "$(spread_m "${floor_counts[@]}")"
+    row "Larkspin!" "$(spread_m "${larkspin_counts[@]}")"
+    target_row "ratio of medians Larkspin! / floor" \
+        "$(ratio "$(median "${larkspin_counts[@]}")" "$(median "${floor_counts[@]}")")" 1.03
+    row "  the floor with libsqlite3 loaded as well" "$(spread_m "${sqlite_counts[@]}")"
+    row "  what loading libsqlite3 adds to the floor" \
+        "$(ratio "$(median "${sqlite_counts[@]}")" "$(median "${floor_counts[@]}")")"
+}
+sqlite_library=$(ldd "$larkspin" | awk '$1 ~ /^libsqlite3/ { print $3 }')
+if ! command -v valgrind >/dev/null; then
     echo
     echo "Instructions: valgrind is not installed; the callgrind counts are left out."
+else
+    instruction_figures offscreen
+    if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v dbus-daemon >/dev/null; then
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for ((j = 0; j < 300; j++)); do
+            [ -s "$work/display" ] && break
+            sleep 0.1
+        done
+        bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+        bus_pid=$(sed -n 2p <<<"$bus")
+        (
+            DISPLAY=":$(head -n 1 "$work/display")"
+            export DISPLAY DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+            unset QT_QPA_PLATFORM
+            openbox --sm-disable >"$work/openbox.log" 2>&1 &
+            openbox_pid=$!
+            for ((j = 0; j < 300; j++)); do
+                xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+                sleep 0.1
+            done
+            instruction_figures "on Xvfb with openbox"
+            kill "$openbox_pid"
+        )
+        kill "$bus_pid" "$xvfb_pid"
+        wait "$xvfb_pid" 2>/dev/null || true
+    else
+        echo
+        echo "Instructions on a real X server: Xvfb, openbox or dbus-daemon is missing; left out."
+    fi
 fi
 
 # --- The copy of a big file against cp ------------------------------------------------------------
@@ -205,17 +268,19 @@ ours_median=$(median ${copy_times[0]})
 cp_median=$(median ${copy_times[1]})
 # shellcheck disable=SC2086
 cp_sync_median=$(median ${copy_times[2]})
-# shellcheck disable=SC2086
-dd_median=$(median ${copy_times[3]})
 echo
-echo "Copy of a $big_mb MiB file into the target folder, median of $copy_runs runs each"
+echo "Copy of a $big_mb MiB file into the target folder, $copy_runs runs each"
 echo "  (page cache warm; the copies removed and everything synced before each run)"
-row "cp" "$(ms "$cp_median")"
-row "cp, then sync FILE (fsync)" "$(ms "$cp_sync_median")"
-row "dd bs=1M (the same loop, no fsync)" "$(ms "$dd_median")"
-row "updater's copy (temporary file, fsync, rename)" "$(ms "$ours_median")"
-target_row "ratio updater's copy / cp" "$(ratio "$ours_median" "$cp_median")" 1.1
-row "ratio updater's copy / cp + fsync" "$(ratio "$ours_median" "$cp_sync_median")"
+# shellcheck disable=SC2086
+row "cp" "$(spread_ms ${copy_times[1]})"
+# shellcheck disable=SC2086
+row "cp, then sync FILE (fsync)" "$(spread_ms ${copy_times[2]})"
+# shellcheck disable=SC2086
+row "dd bs=1M (the same loop, no fsync)" "$(spread_ms ${copy_times[3]})"
+# shellcheck disable=SC2086
+row "updater's copy (temporary file, fsyncs, rename)" "$(spread_ms ${copy_times[0]})"
+target_row "ratio of medians updater's copy / cp" "$(ratio "$ours_median" "$cp_median")" 1.1
+row "ratio of medians updater's copy / cp + fsync" "$(ratio "$ours_median" "$cp_sync_median")"
 
 # --- Peak memory of a run with the big picture and with a small one -------------------------------
 big_rss=() small_rss=() big_times=()
@@ -230,12 +295,12 @@ done
 big_kb=$(median "${big_rss[@]}")
 small_kb=$(median "${small_rss[@]}")
 echo
-echo "Larkspin! peak memory (max RSS of the process), median of $copy_runs runs each"
-row "with the 70 KB picture" "$(awk -v k="$small_kb" 'BEGIN { printf "%.1f MiB", k / 1024 }')"
-row "with the $big_mb MiB picture" "$(awk -v k="$big_kb" 'BEGIN { printf "%.1f MiB", k / 1024 }')"
-target_row "difference (MiB)" \
+echo "Larkspin! peak memory (max RSS of the process), $copy_runs runs each"
+row "with the 70 KB picture" "$(spread_format='%.1f MiB' spread_scale=1024 spread "${small_rss[@]}")"
+row "with the $big_mb MiB picture" "$(spread_format='%.1f MiB' spread_scale=1024 spread "${big_rss[@]}")"
+target_row "difference of medians (MiB)" \
     "$(awk -v a="$big_kb" -v b="$small_kb" 'BEGIN { d = (a - b) / 1024; printf "%.1f", (d < 0.05 && d > -0.05) ? 0 : d }')" 16
-row "full run with the $big_mb MiB picture" "$(ms "$(median "${big_times[@]}")")"
+row "full run with the $big_mb MiB picture" "$(spread_ms "${big_times[@]}")"
 
 # --- The editor: add to a full-size list, Save, and a folder of many bitmaps ----------------------
 case $editor_state in

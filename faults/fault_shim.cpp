@@ -4,14 +4,19 @@
 // unnamed temporary file (O_TMPFILE) fails as on a file system that has none, so the copy's
 // temporary file has a name from the start. With FAULT_STOP_BEFORE_RENAME set to a file name,
 // the process stops itself (SIGSTOP) just before it renames a file over one of that name. With
-// FAULT_NO_LOCKS set, flock fails as on a network file system without a lock service.
+// FAULT_NO_LOCKS set, flock fails as on a network file system without a lock service. With
+// FAULT_RECORD_SYNCS set to a file, each rename and each fsync or fdatasync is appended to it
+// as a line: "rename TO", "sync-folder PATH" or "sync-file PATH".
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,9 +39,56 @@ mode_t modeOf(int flags, va_list arguments) {
                                                                  : 0;
 }
 
+// Appends "WHAT PATH" to the record, when one is asked for.
+void record(const char* what, const char* path) {
+    const char* file = std::getenv("FAULT_RECORD_SYNCS");
+    if (!file || !*file)
+        return;
+    const auto real = reinterpret_cast<OpenFunction>(::dlsym(RTLD_NEXT, "open"));
+    const int fd = real(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    char line[4200];
+    const int length = std::snprintf(line, sizeof line, "%s %s\n", what, path);
+    if (length > 0 && std::size_t(length) < sizeof line)
+        (void)!::write(fd, line, std::size_t(length));
+    ::close(fd);
+}
+
+void recordSync(int fd) {
+    if (!std::getenv("FAULT_RECORD_SYNCS"))
+        return;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096];
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    path[length < 0 ? 0 : length] = '\0';
+    struct stat status {};
+    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    record(folder ? "sync-folder" : "sync-file", path);
+}
+
+using SyncFunction = int (*)(int);
+
+int syncWithRecord(const char* name, int fd) {
+    const auto real = reinterpret_cast<SyncFunction>(::dlsym(RTLD_NEXT, name));
+    const int result = real(fd);
+    if (result == 0)
+        recordSync(fd);
+    return result;
+}
+
 } // namespace
 
 extern "C" {
+
+int fsync(int fd) {
+    return syncWithRecord("fsync", fd);
+}
+
+int fdatasync(int fd) {
+    return syncWithRecord("fdatasync", fd);
+}
 
 int open(const char* path, int flags, ...) {
     va_list arguments;
@@ -72,6 +124,9 @@ int rename(const char* from, const char* to) {
             ::raise(SIGSTOP);
     }
     const auto real = reinterpret_cast<RenameFunction>(::dlsym(RTLD_NEXT, "rename"));
-    return real(from, to);
+    const int result = real(from, to);
+    if (result == 0)
+        record("rename", to);
+    return result;
 }
 }

@@ -14,7 +14,7 @@ install(TARGETS ${QUIBBETIZER_PROGRAMS} RUNTIME DESTINATION . COMPONENT programs
 install(TARGETS make_picture_database RUNTIME DESTINATION libexec COMPONENT programs)
 install(PROGRAMS quibbetizer-setup.sh DESTINATION . RENAME quibbetizer-setup
     COMPONENT programs)
-install(PROGRAMS quibbetizer-show.sh DESTINATION . RENAME quibbetizer-show COMPONENT programs)
+install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION . COMPONENT programs)
 configure_file(man/quibbetizer-show.1 ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 DESTINATION share/man/man1
     COMPONENT programs)
@@ -22,7 +22,7 @@ install(FILES icons/quibbetizer.svg DESTINATION share/icons/hicolor/scalable/app
     COMPONENT programs)
 # quibbetizer-setup copies the timer and fills in the templates with the folder.
 install(FILES systemd/larkspin.timer systemd/larkspin.service.in
-    desktop/example.quibbetizer.Quibbet.desktop.in
+    desktop/example.quibbetizer.Quibbet.desktop.in desktop/example.quibbetizer.Larkspin.desktop.in
     DESTINATION share/quibbetizer COMPONENT programs)
 
 # The destination folder, as the programs will see it and as it is written to now.

@@ -77,19 +77,24 @@ render() {
 # The package's launchers and documentation are not in the folder: its programs are named by
 # path and started in it.
 QUIBBETIZER_EDITOR_EXEC=$(printf '"%s/Quibbet!"' "$desktop_exec")
+QUIBBETIZER_UPDATER_EXEC=$(printf '"%s/Larkspin!"' "$desktop_exec")
 QUIBBETIZER_EDITOR_PATH=$desktop_string
 QUIBBETIZER_ICON=$desktop_string/share/icons/hicolor/scalable/apps/quibbetizer.svg
 QUIBBETIZER_SERVICE_DOCUMENTATION=
 QUIBBETIZER_WORKING_DIRECTORY=$unit_string
 QUIBBETIZER_LARKSPIN_COMMAND=$(printf '"%s/Larkspin!"' "$unit_string")
 QUIBBETIZER_SHOW_COMMAND=$(printf '"%s/quibbetizer-show"' "$unit_string")
-export QUIBBETIZER_EDITOR_EXEC QUIBBETIZER_EDITOR_PATH QUIBBETIZER_ICON \
+export QUIBBETIZER_EDITOR_EXEC QUIBBETIZER_UPDATER_EXEC QUIBBETIZER_EDITOR_PATH QUIBBETIZER_ICON \
     QUIBBETIZER_SERVICE_DOCUMENTATION QUIBBETIZER_WORKING_DIRECTORY \
     QUIBBETIZER_LARKSPIN_COMMAND QUIBBETIZER_SHOW_COMMAND
 
 mkdir -p "$applications"
 render "$templates/example.quibbetizer.Quibbet.desktop.in" \
     "$applications/example.quibbetizer.Quibbet.desktop"
+
+# Larkspin!'s own entry, hidden from menus: task bars file its notice window under it.
+render "$templates/example.quibbetizer.Larkspin.desktop.in" \
+    "$applications/example.quibbetizer.Larkspin.desktop"
 
 # systemd starts no program whose path holds a quote, a backslash or a control character.
 case $folder in

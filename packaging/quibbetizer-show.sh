@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck disable=SC2154 # data_home and data_home_problem: set by the data-folder rule
 # Makes the running desktop show Quib.bmp, the picture Larkspin! writes into
 # $XDG_DATA_HOME/Quibbetizer, now. The timer's service runs it after each good run of
 # Larkspin!; it can be run by hand as well. It only reads Quib.bmp.
@@ -85,15 +86,10 @@ case $# in
     ;;
 esac
 
-# XDG: a data home that is not an absolute path is ignored.
-data_home=${XDG_DATA_HOME-}
-case $data_home in
-/*) ;;
-*)
-    [ -n "${HOME-}" ] || fail "neither XDG_DATA_HOME nor HOME is set, so there is no picture to show"
-    data_home=$HOME/.local/share
-    ;;
-esac
+# The data folder, by the rule every Quibbetizer program shares (data_folder.sh, put in here
+# by the build).
+@QUIBBETIZER_DATA_FOLDER_RULE@
+find_data_home || fail "$data_home_problem"
 folder=$data_home/Quibbetizer
 picture=$folder/Quib.bmp
 # Fresh names for the desktops that keep a picture by its path, in a folder of their own beside

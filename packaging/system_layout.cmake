@@ -22,7 +22,7 @@ foreach(launcher_program quibbet=Quibbet! larkspin=Larkspin!)
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-install(PROGRAMS quibbetizer-show.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quibbetizer-show)
+install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -36,6 +36,10 @@ configure_file(desktop/example.quibbetizer.Quibbet.metainfo.xml
     ${generated}/example.quibbetizer.Quibbet.metainfo.xml @ONLY)
 install(FILES ${generated}/example.quibbetizer.Quibbet.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Larkspin!'s own entry, hidden from menus: task bars file its notice window under it.
+install(FILES ${generated}/example.quibbetizer.Larkspin.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES icons/quibbetizer.svg DESTINATION ${icons}/scalable/apps)

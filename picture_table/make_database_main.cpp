@@ -4,20 +4,28 @@
 #include "picture_table.h"
 
 #include <QCoreApplication>
-#include <QStringList>
+#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    if (arguments.size() != 2) {
+    if (argc != 2) {
         std::fprintf(stderr, "usage: make_picture_database PATH\n");
         return 2;
     }
+    // Taken as bytes: Qt's arguments turn a name that is not UTF-8 into a twin with U+FFFD in
+    // it, and the programs, which hold paths as text, could never name the file it names.
+    const QByteArray bytes(argv[1]);
+    const QString path = QFile::decodeName(bytes);
+    if (QFile::encodeName(path) != bytes) {
+        std::fprintf(stderr, "make_picture_database: The path \"%s\" is not valid UTF-8.\n",
+                     qPrintable(path));
+        return 1;
+    }
     try {
-        const bool created = picture_table::createDatabaseIfMissing(arguments.at(1));
-        std::printf("%s %s\n", created ? "created" : "kept", qPrintable(arguments.at(1)));
+        const bool created = picture_table::createDatabaseIfMissing(path);
+        std::printf("%s %s\n", created ? "created" : "kept", qPrintable(path));
         return 0;
     } catch (const picture_table::Error& error) {
         std::fprintf(stderr, "make_picture_database: %s\n", error.what());

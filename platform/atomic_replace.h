@@ -8,8 +8,8 @@
 namespace platform {
 
 // Moves `from` over `to` in one step: a reader of `to` sees the old file or the new one, never a
-// mixture. A `to` that is a symbolic link is itself replaced, not the file it points at.
-// Throws std::system_error.
+// mixture. A `to` that is a symbolic link is itself replaced, not the file it points at. Returns
+// once the replacement is on the disk, the folder's entry included. Throws std::system_error.
 void replaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes all `size` bytes at `data` through the descriptor `fd`, going on after a short write so

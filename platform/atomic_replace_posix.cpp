@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomic_replace.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,20 @@ namespace platform {
 void replaceAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0)
         throw std::system_error(errno, std::generic_category());
+    // The rename lives in the folder: until the folder is on the disk too, a power cut can
+    // bring the old file back after a run that reported success. A file system that cannot
+    // sync a folder says so with EINVAL, and has nothing more to write.
+    std::filesystem::path folder = to.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category());
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL)
+        throw std::system_error(error, std::generic_category());
 }
 
 void writeAll(int fd, const char* data, std::size_t size) {

@@ -5,7 +5,7 @@
 namespace platform {
 
 // Temporary files that killed runs left are not looked for on Windows.
-CopyLock::CopyLock(const std::filesystem::path&) {}
+CopyLock::CopyLock(const std::filesystem::path&, std::chrono::milliseconds) {}
 
 CopyLock::~CopyLock() = default;
 

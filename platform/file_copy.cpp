@@ -48,6 +48,8 @@ Error cannotWrite(const QString& target, const std::system_error& error) {
 CopyLock lockFor(const QString& target) {
     try {
         return CopyLock(fsPath(QFileInfo(target).absoluteFilePath()));
+    } catch (const CopyLockError& error) {
+        throw Error(QString::fromLocal8Bit(error.what()));
     } catch (const std::system_error& error) {
         throw cannotWrite(target, error);
     }
@@ -70,8 +72,11 @@ void copyFileOver(const QString& source, const QString& target) {
     const CopyLock lock = lockFor(target);
     // Every name the copy's file takes has the form the sweep of killed runs' files looks for.
     const QString temporary =
-        targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QLatin1Char('.');
-    QTemporaryFile out(temporary + QString(kTemporaryNameLetters, u'X'));
+        targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+        QLatin1Char('.') + QLatin1String(kTemporaryNameTag) +
+        QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+    const QString end = QLatin1String(kTemporaryNameEnd);
+    QTemporaryFile out(temporary + QString(kTemporaryNameLetters, u'X') + end);
     if (!out.open())
         throw cannotWrite(target, out.errorString());
 
@@ -82,7 +87,7 @@ void copyFileOver(const QString& source, const QString& target) {
                         quint64(std::chrono::steady_clock::now().time_since_epoch().count());
     const QString staged =
         temporary +
-        QString::number(mix % stagedNames(), 36).rightJustified(kTemporaryNameLetters, u'0');
+        QString::number(mix % stagedNames(), 36).rightJustified(kTemporaryNameLetters, u'0') + end;
 
     try {
         // Written through the descriptor: QFile reports a write cut short by a full disk with no

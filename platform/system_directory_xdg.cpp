@@ -37,15 +37,38 @@ QString whyNotMade(const QString& directory, const QString& dataHome, bool fromE
                        : QString());
 }
 
+// The user's data home by the rule the scripts share (packaging/data_folder.sh), in the same
+// sentences; empty, with the failure set, when there is none. Read as bytes: a name that is not
+// valid UTF-8 would decode into a twin with U+FFFD in it, so it is refused.
+QString findDataHome(bool& fromEnvironment) {
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    fromEnvironment = xdg.startsWith('/');
+    QByteArray bytes = xdg;
+    if (!fromEnvironment) {
+        bytes = qgetenv("HOME");
+        if (!bytes.startsWith('/')) {
+            fail(QStringLiteral("Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an "
+                                "absolute path."));
+            return QString();
+        }
+        bytes += "/.local/share";
+    }
+    const QString dataHome = QFile::decodeName(bytes);
+    if (QFile::encodeName(dataHome) != bytes) {
+        fail(QStringLiteral("Cannot use the data folder: %1 is not valid UTF-8.")
+                 .arg(fromEnvironment ? QStringLiteral("XDG_DATA_HOME") : QStringLiteral("HOME")));
+        return QString();
+    }
+    return QDir::cleanPath(dataHome);
+}
+
 } // namespace
 
 unsigned getSystemDirectoryA(char* buffer, unsigned size) {
-    // The XDG rules: an XDG_DATA_HOME that is not an absolute path is ignored.
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    const bool fromEnvironment = QDir::isAbsolutePath(dataHome);
-    if (!fromEnvironment)
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    dataHome = QDir::cleanPath(dataHome);
+    bool fromEnvironment = false;
+    const QString dataHome = findDataHome(fromEnvironment);
+    if (dataHome.isEmpty())
+        return 0;
     const QString directory = dataHome + QStringLiteral("/Quibbetizer");
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(directory).toStdString(), error);

@@ -6,17 +6,18 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# Where Larkspin! puts the picture, by the rule every Quibbetizer program shares; found first, so
+# that a session without a data folder stops before the build.
+# shellcheck source=packaging/data_folder.sh
+. "$root/packaging/data_folder.sh"
+find_data_home || { echo "run.sh: $data_home_problem" >&2; exit 1; }
+picture=$data_home/Quibbetizer/Quib.bmp
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what running needs, not the tests and benchmarks.
 cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
 cd build/bin
 ./'Quibbet!'
-# Where Larkspin! puts it: a relative XDG_DATA_HOME is ignored, as the XDG rules say.
-case ${XDG_DATA_HOME:-} in
-/*) picture=$XDG_DATA_HOME/Quibbetizer/Quib.bmp ;;
-*) picture=$HOME/.local/share/Quibbetizer/Quib.bmp ;;
-esac
 status=0
 ./'Larkspin!' || status=$?
 if [ "$status" -eq 0 ]; then

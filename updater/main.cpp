@@ -11,7 +11,7 @@
 int main(int argc, char** argv) {
     platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
-    platform::identifyApplication();
+    platform::identifyApplication(platform::Program::Updater);
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
     return updater::runLarkspin(messageBox);

@@ -62,6 +62,12 @@ entry="$root/usr/share/applications/example.quibbetizer.Quibbet.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "$entry: $report"
 expect_line "$entry" "Exec=quibbet"
 expect_line "$entry" "Icon=quibbetizer"
+# Larkspin!'s own entry, hidden from menus, names its notice window's class.
+notice="$root/usr/share/applications/example.quibbetizer.Larkspin.desktop"
+report=$(desktop-file-validate "$notice" 2>&1) && [ -z "$report" ] || fail "$notice: $report"
+for line in "Exec=larkspin" "Icon=quibbetizer" "NoDisplay=true" "StartupWMClass=Larkspin!"; do
+    expect_line "$notice" "$line"
+done
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$work/appstream.log")"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" ||

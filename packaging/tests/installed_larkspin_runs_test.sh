@@ -38,7 +38,8 @@ if command -v dbus-run-session >/dev/null && command -v gsettings >/dev/null &&
     *) fail "MATE shows $shown" ;;
     esac
     named=${shown#\'}
-    [ "${named%\'}" -ef "$work/data/Quibbetizer/Quib.bmp" ] || fail "MATE shows $shown, not Quib.bmp"
+    [ "$(stat -c %i "${named%\'}")" = "$(stat -c %i "$work/data/Quibbetizer/Quib.bmp")" ] ||
+        fail "MATE shows $shown, not Quib.bmp"
     echo "shown: $shown"
 fi
 echo "PASS: the installed Larkspin! copied $picture"

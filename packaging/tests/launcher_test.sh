@@ -103,5 +103,5 @@ ln -s /proc/1/fdinfo "$work/unwritable/Quibbetizer" # not even root can make a f
 launch database-not-made "$work/kept" "$work/unwritable"
 expect_refused database-not-made "Cannot create a database in \"$work/unwritable/Quibbetizer\""
 launch no-data-folder "" relative/data
-expect_refused no-data-folder "cannot find the data folder"
+expect_refused no-data-folder "Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path."
 echo "PASS: $launcher"

@@ -19,7 +19,8 @@ compare=$(mktemp -d)
 trap 'rm -rf "$compare"' EXIT
 checked=0
 for folder in "$@"; do
-    for file in applications/example.quibbetizer.Quibbet.desktop systemd/user/larkspin.service; do
+    for file in applications/example.quibbetizer.Quibbet.desktop \
+        applications/example.quibbetizer.Larkspin.desktop systemd/user/larkspin.service; do
         ours="$folder/share/$file"
         theirs="$package/$(basename "$file")"
         expect_file "$ours"

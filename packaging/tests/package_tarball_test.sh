@@ -26,6 +26,7 @@ quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
 share/man/man1/quibbetizer-show.1
+share/quibbetizer/example.quibbetizer.Larkspin.desktop.in
 share/quibbetizer/example.quibbetizer.Quibbet.desktop.in
 share/quibbetizer/larkspin.service.in
 share/quibbetizer/larkspin.timer"

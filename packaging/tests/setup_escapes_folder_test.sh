@@ -28,7 +28,8 @@ make_folder() {
     mkdir -p "$1/libexec" "$1/share/quibbetizer"
     cp "$setup" "$1/quibbetizer-setup"
     cp "$timer" "$1/share/quibbetizer/larkspin.timer"
-    cp "$service_template" "$desktop_template" "$1/share/quibbetizer/"
+    cp "$service_template" "$desktop_template" "$(dirname "$desktop_template")/example.quibbetizer.Larkspin.desktop.in" \
+        "$1/share/quibbetizer/"
     cp "$make_database" "$1/libexec/make_picture_database"
     cp "$larkspin" "$1/Larkspin!"
     cp "$larkspin" "$1/Quibbet!"
@@ -44,6 +45,10 @@ expect_line "$desktop" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a b$c%d`e!'
 expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/apps/quibbetizer.svg'
 expect_line "$desktop" 'Keywords=wallpaper;background;desktop;picture;bitmap;'
+notice="$plain/share/applications/example.quibbetizer.Larkspin.desktop"
+expect_line "$notice" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Larkspin!"'
+expect_line "$notice" 'Path='"$base"'/a b$c%d`e!'
+expect_line "$notice" 'NoDisplay=true'
 service="$plain/share/systemd/user/larkspin.service"
 expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
 expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
@@ -64,6 +69,9 @@ grep -q "no systemd units" "$work/quoted.log" || fail "setup did not say why it 
 desktop="$quoted/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_line "$desktop" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'
+notice="$quoted/share/applications/example.quibbetizer.Larkspin.desktop"
+expect_line "$notice" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Larkspin!"'
+expect_line "$notice" 'Icon='"$base"'/a "b'"'"'c\\d/share/icons/hicolor/scalable/apps/quibbetizer.svg'
 
 if sh "$plain/quibbetizer-setup" --folder relative/path 2>/dev/null; then
     fail "setup took a relative folder"

@@ -3,11 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs on a real Wayland compositor, with Qt's Wayland plugin and no X server: sway on
 # its headless backend. Larkspin! must show its window (the compositor reports it, with the
-# desktop entry's name as app_id) and copy the saved picture byte for byte; Quibbet!'s window
+# name of its own desktop entry as app_id) and copy the saved picture byte for byte; Quibbet!'s window
 # must appear in a screenshot taken from the compositor at its twips size: 9060 twips wide
 # (604 pixels at 96 dpi) and taller than the 2070 twips (138 pixels) of controls below its menu.
 # sway will not run as root, so as root it runs as the user nobody.
-# Usage: wayland_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE DESKTOP_ENTRY_NAME WORK_DIR
+# Usage: wayland_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE LARKSPIN_DESKTOP_ENTRY_NAME WORK_DIR
 set -eu
 . "$(dirname "$0")/test_lib.sh"
 quibbet=$1 larkspin=$2 make_database=$3 entry_name=$4 work=$5

@@ -21,6 +21,7 @@ private slots:
     void pixmap();
     void paint();
     void desktopFileName();
+    void updater();
 };
 
 namespace {
@@ -96,6 +97,26 @@ void ApplicationIdentityTest::paint() {
 
 void ApplicationIdentityTest::desktopFileName() {
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(platform::kDesktopEntryName));
+}
+
+// The updater's notice names its own entry and carries the small sizes alone, each drawn.
+void ApplicationIdentityTest::updater() {
+    platform::identifyApplication(platform::Program::Updater);
+    QCOMPARE(QGuiApplication::desktopFileName(),
+             QString::fromLatin1(platform::kUpdaterDesktopEntryName));
+    QList<QSize> sizes = QGuiApplication::windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(),
+              [](const QSize& a, const QSize& b) { return a.width() < b.width(); });
+    const QList<QSize> expected{{16, 16}, {22, 22}, {24, 24}, {32, 32}};
+    QCOMPARE(sizes, expected);
+    for (const QSize& size : expected) {
+        const QPixmap pixmap = QGuiApplication::windowIcon().pixmap(size);
+        QCOMPARE(pixmap.size(), size);
+        QVERIFY(coveredPixels(pixmap.toImage()) > size.width() * size.height() / 4);
+    }
+    // Asked for more, it gives its largest rather than nothing.
+    QCOMPARE(QGuiApplication::windowIcon().pixmap(QSize(64, 64)).size(), QSize(32, 32));
+    platform::identifyApplication();
 }
 
 QTEST_MAIN(ApplicationIdentityTest)

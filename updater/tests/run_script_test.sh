@@ -15,8 +15,9 @@ fail() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/root/scripts" "$work/root/build/bin" "$work/tools"
+mkdir -p "$work/root/scripts" "$work/root/packaging" "$work/root/build/bin" "$work/tools"
 cp "$run_sh" "$work/root/scripts/run.sh"
+cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$work/root/packaging/"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/tools/cmake"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/build/bin/Quibbet!"

@@ -1,0 +1,77 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Larkspin!'s notice window on a real X server (Xvfb and openbox): its class is Larkspin!'s own,
+# the one its desktop entry names (StartupWMClass), not the editor's; and its icon reaches the
+# window manager in the small sizes alone, so that showing the notice decodes no large picture.
+# The table is empty, so the run stops at its error box with the notice still on screen.
+# Usage: notice_identity_real_x_test.sh LARKSPIN MAKE_DATABASE DESKTOP_ENTRY_TEMPLATE WORK_DIR
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-run-session is missing.
+set -eu
+larkspin=$1 make_database=$2 entry=$3 work=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for tool in Xvfb openbox xdotool xprop dbus-run-session timeout; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# The rest runs on a session bus of its own.
+if [ -z "${NOTICE_TEST_BUS-}" ]; then
+    NOTICE_TEST_BUS=1 exec dbus-run-session -- sh "$0" "$@"
+fi
+
+rm -rf "$work"
+mkdir -p "$work/start" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+pids=
+# shellcheck disable=SC2154 # pid is the loop's own
+trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done; wait 2>/dev/null || :' EXIT
+
+wait_for() {
+    tries=$(($1 * 10))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids="$pids $!"
+wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids="$pids $!"
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 30 wm_ready || fail "openbox did not start"
+
+"$make_database" "$work/start/Quibbet!.mdb" >/dev/null
+(cd "$work/start" && XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" exec "$larkspin") \
+    >"$work/larkspin.log" 2>&1 &
+pids="$pids $!"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quibbetizer! v1\.0 32bit NT$' |
+    head -n 1) || true
+[ -n "$window" ] || fail "the notice window did not appear: $(cat "$work/larkspin.log")"
+
+class=$(xprop -id "$window" WM_CLASS)
+wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wanted" ] || fail "$entry names no StartupWMClass"
+[ "$class" = "WM_CLASS(STRING) = \"Larkspin!\", \"$wanted\"" ] ||
+    fail "the notice's class is $class, not the one its entry names ($wanted)"
+echo "ok: $class"
+
+# xprop draws each icon under a line "Icon (W x H):".
+sizes=$(xprop -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' |
+    sort -n | tr '\n' ' ')
+[ -n "$sizes" ] || fail "the notice has no icon"
+for size in $sizes; do
+    [ "${size%x*}" -le 32 ] || fail "the notice's icon comes in $sizes; only the small sizes are wanted"
+done
+echo "ok: icon sizes $sizes"
+echo "PASS: the notice is Larkspin!'s own"
