@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # Where Larkspin! puts the picture, by the rule every Quibbetizer program shares; found first, so
 # that a session without a data folder stops before the build.
-# shellcheck source=packaging/data_folder.sh
+# shellcheck source=../packaging/data_folder.sh
 . "$root/packaging/data_folder.sh"
 find_data_home || { echo "run.sh: $data_home_problem" >&2; exit 1; }
 picture=$data_home/Quibbetizer/Quib.bmp

@@ -58,7 +58,9 @@ while IFS= read -r script; do
         (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR -S warning "$(basename "$script")") ||
             fail "shellcheck found the above in $script"
         ;;
-    *) shellcheck -s "$shell" "$script" || fail "shellcheck found the above in $script" ;;
+    # What a shipped script sources (run.sh, the data-folder rule) is followed from beside it.
+    *) (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR "$(basename "$script")") ||
+        fail "shellcheck found the above in $script" ;;
     esac
     if [ "$shell" = sh ] && command -v checkbashisms >/dev/null; then
         checkbashisms "$script" || fail "checkbashisms found the above in $script"
