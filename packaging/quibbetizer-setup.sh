@@ -78,6 +78,8 @@ mkdir -p "$units"
 cat >"$units/larkspin.service" <<EOF
 [Unit]
 Description=Copy a picture from the Quibbetizer list to Quib.bmp (Larkspin!)
+# Larkspin! needs the display: the run belongs to the graphical session and stops with it.
+PartOf=graphical-session.target
 After=graphical-session.target
 
 [Service]
