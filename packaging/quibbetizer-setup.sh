@@ -89,6 +89,8 @@ ExecStart="$unit_string/Larkspin!"
 # A failed run shows its error box and waits; one that nobody answers must not hold back the
 # next run of the timer.
 TimeoutStartSec=5min
+# Stopped with the session, a run ends cleanly: nothing is left failed.
+SuccessExitStatus=SIGTERM
 EOF
 # After a good run the desktop is told; "-": its failure is logged, the run stays good.
 if [ -x "$here/quibbetizer-show" ]; then
