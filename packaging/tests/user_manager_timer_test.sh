@@ -51,8 +51,17 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$deb" \
-    >"$work/apt.log" 2>&1 || fail "apt-get install $deb: $(tail -n 20 "$work/apt.log")"
+# The copy shows the host's package state as it changes: an install on the host half done is
+# waited for, a few times.
+dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
+tries=3
+until wait_for 300 dpkg_settled &&
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$deb" \
+        >"$work/apt.log" 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] && grep -q 'dpkg was interrupted' "$work/apt.log" ||
+        fail "apt-get install $deb: $(tail -n 20 "$work/apt.log")"
+done
 groupadd -g "$id" "$user"
 useradd -u "$id" -g "$id" -m -s /bin/sh "$user"
 home=$(getent passwd "$user" | cut -d: -f6)
