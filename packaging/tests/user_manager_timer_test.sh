@@ -11,9 +11,10 @@
 #   a run whose error box nobody answers is ended at the service's start timeout and the next
 #   firing succeeds;
 #   the session ends during a run: the run stops, the timer stops, nothing runs after it and
-#   nothing is left failed.
-# Drop-ins make the timer fire every few seconds and lower the start timeout to seconds, so
-# that the test takes well under a minute of waiting.
+#   nothing is left failed;
+#   turned off with disable --now, the timer stays off in the next session.
+# Drop-ins make the timer fire every few seconds and lower the service's start timeout from
+# minutes to seconds, so that the test waits well under a minute in all.
 # Usage: user_manager_timer_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -238,11 +239,14 @@ wait_for 20 stopped || fail "the run and the timer did not stop with the session
 [ "$(um_ctl show -P Result larkspin.service)" = success ] ||
     fail "the run stopped with the session is marked $(um_ctl show -P Result larkspin.service)"
 good=$(good_runs)
-last=$(um_ctl show -P InvocationID larkspin.service)
+# journal_lines: what the service and the manager about it have logged.
+journal_lines() {
+    um_journal -u larkspin.service | wc -l
+}
+logged=$(journal_lines)
 sleep 7 # two intervals of the drop-in: no run comes
-if [ "$(um_ctl show -P InvocationID larkspin.service)" != "$last" ]; then
-    fail "larkspin.service ran after the session ended"
-fi
+[ "$(journal_lines)" = "$logged" ] ||
+    fail "larkspin.service ran after the session ended: $(um_journal -u larkspin.service | tail -n 5)"
 failed=$(um_ctl --failed --no-legend --plain)
 [ -z "$failed" ] || fail "failed units after the session: $failed"
 [ "$(um_ctl is-system-running)" = running ] ||
@@ -250,4 +254,15 @@ failed=$(um_ctl --failed --no-legend --plain)
 [ "$(timeouts)" = 1 ] || fail "more runs than the hung one timed out"
 [ "$(shown_count)" = "$good" ] ||
     fail "$good runs were good but the desktop was told $(shown_count) times"
-echo "PASS: the timer ran with the session only; a hung run ended at the timeout"
+echo "ok: the session ended during a run: the run and the timer stopped, nothing failed"
+
+# --- turned off, as the README says: the next session runs nothing -----------------------
+um_ctl disable --now larkspin.timer >"$work/disable.log" 2>&1 ||
+    fail "systemctl --user disable --now larkspin.timer: $(cat "$work/disable.log")"
+um_ctl start xsession.target || fail "the session target did not start again"
+sleep 5 # the drop-in's first firing and one more
+[ "$(journal_lines)" = "$logged" ] ||
+    fail "larkspin.service ran after the timer was turned off: $(um_journal -u larkspin.service | tail -n 5)"
+[ "$(um_ctl is-active larkspin.timer)" = inactive ] || fail "the timer started after it was turned off"
+um_ctl stop xsession.target || fail "the session target did not stop"
+echo "PASS: the timer ran with the session only; a hung run ended at the timeout; turned off, it stays off"
