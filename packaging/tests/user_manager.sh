@@ -7,9 +7,10 @@
 # The manager runs inside throwaway_root.sh, which gives it a private /run (where
 # /run/systemd/system tells it the system is booted) and kills every process it left. The
 # cgroups are the host's, so the test makes them before entering the throwaway root and removes
-# them after it, also when the test fails:
-#   um_check_host; um_cgroups_make UID; ...; um_cgroups_remove UID   outside
-#   um_quiet_machine_units HOME; um_boot LOG_DIR; um_start USER; um_ctl ...; um_journal ...; um_stop      inside
+# them after it, also when the test fails. Outside:
+#   um_check_host; id=$(um_free_id); trap um_cgroups_remove EXIT; um_cgroups_make "$id"
+# inside, once the user with that id is added:
+#   um_quiet_machine_units HOME; um_boot LOG_DIR; um_start USER; um_ctl ...; um_stop
 
 um_systemd=/lib/systemd/systemd
 um_journald=/lib/systemd/systemd-journald
@@ -19,12 +20,13 @@ um_check_host() {
     [ "$(id -u)" = 0 ] || skip "a user manager for a fresh user needs root"
     for tool in unshare setpriv useradd "$um_systemd" "$um_journald" dbus-daemon systemctl \
         journalctl; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed (Debian packages systemd, dbus)"
+        command -v "$tool" >/dev/null ||
+            skip "$tool is not installed (Debian packages systemd, dbus)"
     done
     [ -f /usr/lib/systemd/user/dbus.socket ] ||
         skip "the session bus socket unit is not installed (Debian package dbus-user-session)"
     [ -n "$(um_hierarchies)" ] ||
-        skip "no cgroup hierarchy that systemd can track processes with is mounted at /sys/fs/cgroup"
+        skip "no cgroup hierarchy that systemd tracks processes with is at /sys/fs/cgroup"
     probe=$(um_hierarchies | head -n 1)/quibbetizer-probe-$$
     mkdir "$probe" 2>/dev/null || skip "cannot make cgroups in $(dirname "$probe")"
     rmdir "$probe"
@@ -115,16 +117,16 @@ um_quiet_machine_units() {
     chown -R "$(stat -c %u:%g "$1")" "$1/.config"
 }
 
-# um_boot LOG_DIR: inside the throwaway root, what a booted system gives a user manager: the mark of a
-# booted system and a journal that keeps each user's messages in a file of its own (journalctl
-# --user reads that one).
+# um_boot LOG_DIR: inside the throwaway root, what a booted system gives a user manager: the
+# mark of a booted system and a journal that keeps each user's messages in a file of its own
+# (journalctl --user reads that one).
 um_boot() {
     um_logs=$1
     mkdir -p /run/systemd/system
     [ -s /etc/machine-id ] || systemd-machine-id-setup >/dev/null 2>&1 ||
         fail "no machine id for the journal"
     mkdir -p /etc/systemd/journald.conf.d /var/log/journal
-    # The kernel's messages are the host's: neither read them nor write to them.
+    # The kernel's log is the host's: journald neither reads it nor writes its own lines there.
     printf '[Journal]\nStorage=persistent\nReadKMsg=no\n' >/etc/systemd/journald.conf.d/test.conf
     SYSTEMD_LOG_TARGET=console "$um_journald" >"$um_logs/journald.log" 2>&1 &
     wait_for 20 test -S /run/systemd/journal/socket ||
@@ -154,13 +156,19 @@ um_start() {
         env -i HOME="$um_home" USER="$1" LOGNAME="$1" SHELL=/bin/sh LANG=C.UTF-8 \
         PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$um_runtime" \
         SYSTEMD_LOG_TARGET=journal "$um_systemd" --user >>"$um_logs/manager.log" 2>&1 &
+    # (user@.service gives it the journal as its standard error; here it is told so.)
     um_pid=$!
     wait_for 30 test -S "$um_runtime/systemd/private" ||
-        fail "the user manager did not start: $(tail -n 20 "$um_logs/manager.log")"
+        fail "the user manager did not start: $(um_manager_log)"
     state=$(um_ctl is-system-running --wait) || true
     [ "$state" = running ] ||
-        fail "the user manager is $state: $(um_ctl --failed --no-legend; tail -n 20 "$um_logs/manager.log")"
+        fail "the user manager is $state: $(um_ctl --failed --no-legend; um_manager_log)"
     [ "$(um_ctl is-active dbus.socket)" = active ] || fail "the session bus socket is not listening"
+}
+
+um_manager_log() {
+    tail -n 20 "$um_logs/manager.log"
+    journalctl --no-pager --quiet -n 20 _PID="$um_pid"
 }
 
 # um_stop: the manager stops its units and exits, and the runtime folder goes, as at the end of
@@ -177,7 +185,8 @@ um_stop() {
 um_as_user() {
     setpriv --reuid="$um_uid" --regid="$(id -g "$um_user")" --init-groups \
         env -i HOME="$um_home" USER="$um_user" LOGNAME="$um_user" LANG=C.UTF-8 \
-        PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$um_runtime" ${DISPLAY:+DISPLAY="$DISPLAY"} "$@"
+        PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$um_runtime" \
+        ${DISPLAY:+DISPLAY="$DISPLAY"} "$@"
 }
 
 # um_ctl ARG...: systemctl --user for the user.

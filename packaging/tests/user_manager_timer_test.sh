@@ -56,7 +56,7 @@ trap 'exit 1' INT TERM
 # waited for, a few times.
 dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
 tries=3
-until wait_for 300 dpkg_settled &&
+until wait_for 60 dpkg_settled &&
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$deb" \
         >"$work/apt.log" 2>&1; do
     tries=$((tries - 1))
@@ -76,7 +76,8 @@ as_new_user() {
 as_new_user mkdir -p "$folder" "$home/Pictures" "$home/bin" "$units/larkspin.timer.d" \
     "$units/larkspin.service.d" "$home/.config/environment.d"
 for name in one two three; do
-    printf 'BM %s %s' "$name" "$(seq 1 2000)" | as_new_user sh -c 'cat >"$1"' sh "$home/Pictures/$name.bmp"
+    printf 'BM %s %s' "$name" "$(seq 1 2000)" |
+        as_new_user sh -c 'cat >"$1"' sh "$home/Pictures/$name.bmp"
 done
 as_new_user /usr/lib/quibbetizer/make_picture_database "$folder/Quibbet!.mdb" >/dev/null
 # list PATH...: the list the user saved, replaced.
@@ -148,7 +149,7 @@ service_started() {
 # Long enough for the drop-in's first firing and two more.
 if wait_for 8 service_started; then
     sleep 1
-    fail "larkspin.service ran without a graphical session: $(um_journal -u larkspin.service | tail -n 5)"
+    fail "larkspin.service ran without a graphical session: $(service_log 5)"
 fi
 [ "$(um_ctl is-active larkspin.timer)" = inactive ] ||
     fail "the timer is active without a graphical session"
@@ -177,6 +178,10 @@ um_ctl start xsession.target || fail "the session target did not start"
 [ "$(um_ctl is-active graphical-session.target)" = active ] ||
     fail "graphical-session.target is not active with the session"
 
+# service_log LINES: the last lines of what the service and the manager about it logged.
+service_log() {
+    um_journal -u larkspin.service | tail -n "$1"
+}
 shown_count() {
     if [ -f "$home/shown.log" ]; then wc -l <"$home/shown.log"; else echo 0; fi
 }
@@ -189,10 +194,11 @@ runs_at_least() {
 }
 # Three good runs of the timer, each followed by quibbetizer-show.
 wait_for 40 runs_at_least 3 ||
-    fail "after 40 seconds $(good_runs) runs were good and the desktop was told $(shown_count) times: $(um_journal -u larkspin.service | tail -n 20)"
+    fail "after 40 seconds, $(good_runs) good runs, $(shown_count) calls: $(service_log 20)"
 previous=
 while read -r sum inode display; do
-    echo "$pictures" | grep -qx "$sum" || fail "the desktop was shown a picture not on the list ($sum)"
+    echo "$pictures" | grep -qx "$sum" ||
+        fail "the desktop was shown a picture not on the list ($sum)"
     [ "$inode" != "$previous" ] || fail "a run did not replace Quib.bmp (inode $inode twice)"
     [ "$display" = "$DISPLAY" ] || fail "quibbetizer-show ran with DISPLAY=$display"
     previous=$inode
@@ -222,7 +228,7 @@ list "$home/Pictures/one.bmp" "$home/Pictures/two.bmp"
 good=$(good_runs)
 # Within the drop-in's start timeout of seconds, and some.
 wait_for 20 timed_out ||
-    fail "the hung run was not ended at the start timeout: $(um_journal -u larkspin.service | tail -n 10)"
+    fail "the hung run was not ended at the start timeout: $(service_log 10)"
 wait_for 20 runs_at_least $((good + 1)) || fail "no run succeeded after the hung one"
 echo "ok: the hung run was ended at the start timeout, the next one succeeded"
 
@@ -234,8 +240,10 @@ stopped() {
     [ "$(um_ctl show -P ActiveState larkspin.service)" = inactive ] &&
         [ "$(um_ctl is-active larkspin.timer)" = inactive ]
 }
-wait_for 20 stopped || fail "the run and the timer did not stop with the session: $(um_ctl status larkspin.timer larkspin.service 2>&1)"
-[ "$(um_ctl is-active graphical-session.target)" = inactive ] || fail "graphical-session.target outlived the session"
+wait_for 20 stopped || fail "the run and the timer did not stop with the session: $(
+    um_ctl status larkspin.timer larkspin.service 2>&1)"
+[ "$(um_ctl is-active graphical-session.target)" = inactive ] ||
+    fail "graphical-session.target outlived the session"
 [ "$(um_ctl show -P Result larkspin.service)" = success ] ||
     fail "the run stopped with the session is marked $(um_ctl show -P Result larkspin.service)"
 good=$(good_runs)
@@ -246,7 +254,7 @@ journal_lines() {
 logged=$(journal_lines)
 sleep 7 # two intervals of the drop-in: no run comes
 [ "$(journal_lines)" = "$logged" ] ||
-    fail "larkspin.service ran after the session ended: $(um_journal -u larkspin.service | tail -n 5)"
+    fail "larkspin.service ran after the session ended: $(service_log 5)"
 failed=$(um_ctl --failed --no-legend --plain)
 [ -z "$failed" ] || fail "failed units after the session: $failed"
 [ "$(um_ctl is-system-running)" = running ] ||
@@ -262,7 +270,8 @@ um_ctl disable --now larkspin.timer >"$work/disable.log" 2>&1 ||
 um_ctl start xsession.target || fail "the session target did not start again"
 sleep 5 # the drop-in's first firing and one more
 [ "$(journal_lines)" = "$logged" ] ||
-    fail "larkspin.service ran after the timer was turned off: $(um_journal -u larkspin.service | tail -n 5)"
-[ "$(um_ctl is-active larkspin.timer)" = inactive ] || fail "the timer started after it was turned off"
+    fail "larkspin.service ran after the timer was turned off: $(service_log 5)"
+[ "$(um_ctl is-active larkspin.timer)" = inactive ] ||
+    fail "the timer started after it was turned off"
 um_ctl stop xsession.target || fail "the session target did not stop"
-echo "PASS: the timer ran with the session only; a hung run ended at the timeout; turned off, it stays off"
+echo "PASS: the timer ran with the session only, a hung run ended at its timeout, off stays off"
