@@ -108,5 +108,6 @@ esac
 
 mkdir -p "$units"
 render "$templates/larkspin.service.in" "$units/larkspin.service"
+
 # The timer names no folder: it is the one the package installs.
 cp "$templates/larkspin.timer" "$units/larkspin.timer"

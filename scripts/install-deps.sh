@@ -22,6 +22,8 @@ packages=(
     binutils-mingw-w64-i686 g++-mingw-w64-i686
     # checking the desktop entry, the metainfo, the man pages and the systemd units
     desktop-file-utils systemd appstream man-db
+    # the timer under a real user manager: its session bus
+    dbus-user-session
     # the Debian package: building and checking it
     dpkg-dev debhelper ninja-build lintian
     # the programs on Wayland: Qt's plugin and a headless compositor with screenshots

@@ -92,5 +92,5 @@ done
 units="$root/usr/lib/systemd/user"
 expect_line "$units/larkspin.service" "ExecStart=/usr/bin/larkspin"
 expect_line "$units/larkspin.service" "ExecStartPost=-/usr/bin/quibbetizer-show"
-expect_line "$units/larkspin.timer" "WantedBy=timers.target"
+expect_session_units "$units/larkspin.service" "$units/larkspin.timer"
 echo "PASS: $deb"

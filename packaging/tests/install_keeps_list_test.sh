@@ -30,7 +30,7 @@ done
 expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$folder"
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/Larkspin!\""
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$folder/quibbetizer-show\""
-expect_line "$folder/share/systemd/user/larkspin.timer" "WantedBy=timers.target"
+expect_session_units "$folder/share/systemd/user/larkspin.service" "$folder/share/systemd/user/larkspin.timer"
 desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_program "$folder/Quibbet!"
 expect_line "$desktop" "Path=$folder"

@@ -4,8 +4,8 @@
 # Checks the user units that the install and setup tests left with `systemd-analyze --user
 # verify`, which also finds a Larkspin! that ExecStart names wrongly; that the service gives up
 # a run after a few minutes (a oneshot service waits for ever by default, so an error box that
-# nobody answers would hold back every later run of the timer); and that the timer is the
-# package's.
+# nobody answers would hold back every later run of the timer); that both belong to the
+# graphical session; and that the timer is the package's.
 # Usage: systemd_units_valid_test.sh WORK_DIR PACKAGE_TIMER PARENT...
 # (the folders in each PARENT are looked at)
 set -eu
@@ -25,6 +25,7 @@ for parent in "$@"; do
             "$service" "${service%.service}.timer" 2>&1) || fail "$report"
         [ -z "$report" ] || fail "$report"
         start_timeout_ok "$service" || fail "$service has no start timeout of a few minutes"
+        expect_session_units "$service" "${service%.service}.timer"
         cmp -s "${service%.service}.timer" "$package_timer" ||
             fail "${service%.service}.timer is not the package's $package_timer"
         echo "valid: $service"

@@ -1,0 +1,202 @@
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A real systemd user manager for one user, for tests on a machine whose PID 1 need not be
+# systemd, sourced after test_lib.sh. It is started the way user@.service starts it: as the
+# user, in a delegated cgroup user.slice/user-UID.slice/user@UID.service owned by the user (in
+# every hierarchy systemd tracks processes with), with XDG_RUNTIME_DIR a private 0700 folder,
+# its own systemd-journald, and the packaged dbus.socket as the session bus.
+#
+# The manager runs inside throwaway_root.sh, which gives it a private /run (where
+# /run/systemd/system tells it the system is booted) and kills every process it left. The
+# cgroups are the host's, so the test makes them before entering the throwaway root and removes
+# them after it, also when the test fails. Outside:
+#   um_check_host; id=$(um_free_id); trap um_cgroups_remove EXIT; um_cgroups_make "$id"
+# inside, once the user with that id is added:
+#   um_quiet_machine_units HOME; um_boot LOG_DIR; um_start USER; um_ctl ...; um_stop
+
+um_systemd=/lib/systemd/systemd
+um_journald=/lib/systemd/systemd-journald
+
+# um_check_host: skips unless this machine can run a user manager for a fresh user.
+um_check_host() {
+    [ "$(id -u)" = 0 ] || skip "a user manager for a fresh user needs root"
+    for tool in unshare setpriv useradd "$um_systemd" "$um_journald" dbus-daemon systemctl \
+        journalctl; do
+        command -v "$tool" >/dev/null ||
+            skip "$tool is not installed (Debian packages systemd, dbus)"
+    done
+    [ -f /usr/lib/systemd/user/dbus.socket ] ||
+        skip "the session bus socket unit is not installed (Debian package dbus-user-session)"
+    [ -n "$(um_hierarchies)" ] ||
+        skip "no cgroup hierarchy that systemd tracks processes with is at /sys/fs/cgroup"
+    probe=$(um_hierarchies | head -n 1)/quibbetizer-probe-$$
+    mkdir "$probe" 2>/dev/null || skip "cannot make cgroups in $(dirname "$probe")"
+    rmdir "$probe"
+}
+
+# um_hierarchies: the mount points of the cgroup hierarchies systemd tracks processes with,
+# one a line: the unified one, or the named systemd one and, in the hybrid layout, the unified
+# one beside it.
+um_hierarchies() {
+    if [ "$(stat -f -c %T /sys/fs/cgroup 2>/dev/null)" = cgroup2fs ]; then
+        echo /sys/fs/cgroup
+        return
+    fi
+    grep -qs ' /sys/fs/cgroup/systemd cgroup .*name=systemd' /proc/mounts || return 0
+    echo /sys/fs/cgroup/systemd
+    if [ "$(stat -f -c %T /sys/fs/cgroup/unified 2>/dev/null)" = cgroup2fs ]; then
+        echo /sys/fs/cgroup/unified
+    fi
+}
+
+# um_free_id: a user and group id that no account on this machine has and no cgroup of a user
+# uses, so that neither a real user nor a test running beside this one is touched.
+um_free_id() {
+    id=$((50000 + $$ % 9000))
+    while getent passwd "$id" >/dev/null || getent group "$id" >/dev/null ||
+        for hierarchy in $(um_hierarchies); do
+            [ -e "$hierarchy/user.slice/user-$id.slice" ] && break
+        done; do
+        id=$((id + 1))
+    done
+    echo "$id"
+}
+
+# um_cgroups_make ID: user.slice/user-ID.slice/user@ID.service in every hierarchy, the last one
+# delegated as systemd delegates: the folder and the files that make cgroups below it and move
+# processes between them are the user's, its limits are not. A user-ID.slice that is there
+# already is a fault (um_free_id avoids them); a user.slice may be the host's.
+um_cgroups_make() {
+    um_id=$1 um_made_slices=
+    for hierarchy in $(um_hierarchies); do
+        if [ ! -d "$hierarchy/user.slice" ]; then
+            mkdir "$hierarchy/user.slice" || fail "cannot make the cgroup $hierarchy/user.slice"
+            um_made_slices="$um_made_slices $hierarchy/user.slice"
+        fi
+        user_slice=$hierarchy/user.slice/user-$1.slice
+        mkdir "$user_slice" "$user_slice/user@$1.service" ||
+            fail "cannot make the cgroup $user_slice/user@$1.service"
+        for file in "" cgroup.procs tasks cgroup.clone_children cgroup.threads \
+            cgroup.subtree_control; do
+            [ ! -e "$user_slice/user@$1.service/$file" ] ||
+                chown "$1:$1" "$user_slice/user@$1.service/$file"
+        done
+    done
+}
+
+# um_cgroups_remove: kills what is left in user-ID.slice and removes it, with every cgroup the
+# manager made below it; then the user.slice it made, unless another user's cgroups are there.
+um_cgroups_remove() {
+    [ -n "${um_id-}" ] || return 0
+    for hierarchy in $(um_hierarchies); do
+        user_slice=$hierarchy/user.slice/user-$um_id.slice
+        tries=100
+        while [ -d "$user_slice" ]; do
+            find "$user_slice" -depth -type d -exec sh -c '
+                for dir; do
+                    xargs -r kill -KILL <"$dir/cgroup.procs" 2>/dev/null
+                    rmdir "$dir" 2>/dev/null
+                done' sh {} + || true
+            [ -d "$user_slice" ] || break
+            tries=$((tries - 1))
+            [ "$tries" -gt 0 ] || { echo "could not remove the cgroup $user_slice" >&2; break; }
+            sleep 0.1
+        done
+    done
+    for made in $um_made_slices; do rmdir "$made" 2>/dev/null || true; done
+    um_id='' um_made_slices=''
+}
+
+# um_quiet_machine_units HOME: masks for the user the units this machine enables for every user
+# (the links in /etc/systemd/user): sound servers and the like need hardware and a system bus
+# that the throwaway root lacks, and their failures would hide the ones a test looks for.
+um_quiet_machine_units() {
+    mkdir -p "$1/.config/systemd/user"
+    for link in /etc/systemd/user/*.wants/* /etc/systemd/user/*.requires/*; do
+        [ -L "$link" ] || continue
+        ln -sf /dev/null "$1/.config/systemd/user/$(basename "$link")"
+    done
+    chown -R "$(stat -c %u:%g "$1")" "$1/.config"
+}
+
+# um_boot LOG_DIR: inside the throwaway root, what a booted system gives a user manager: the
+# mark of a booted system and a journal that keeps each user's messages in a file of its own
+# (journalctl --user reads that one).
+um_boot() {
+    um_logs=$1
+    mkdir -p /run/systemd/system
+    [ -s /etc/machine-id ] || systemd-machine-id-setup >/dev/null 2>&1 ||
+        fail "no machine id for the journal"
+    mkdir -p /etc/systemd/journald.conf.d /var/log/journal
+    # The kernel's log is the host's: journald neither reads it nor writes its own lines there.
+    printf '[Journal]\nStorage=persistent\nReadKMsg=no\n' >/etc/systemd/journald.conf.d/test.conf
+    SYSTEMD_LOG_TARGET=console "$um_journald" >"$um_logs/journald.log" 2>&1 &
+    wait_for 20 test -S /run/systemd/journal/socket ||
+        fail "systemd-journald did not start: $(cat "$um_logs/journald.log")"
+    journalctl --flush >/dev/null 2>&1 || fail "journalctl --flush failed"
+}
+
+# um_start USER: USER's manager, started as user@.service does, once it has finished starting.
+# Sets um_user, um_uid, um_home, um_runtime and um_pid.
+um_start() {
+    um_user=$1
+    um_uid=$(id -u "$1")
+    um_home=$(getent passwd "$1" | cut -d: -f6)
+    um_runtime=/run/user/$um_uid
+    mkdir "$um_runtime" || fail "$um_runtime is there already"
+    chown "$1:" "$um_runtime"
+    chmod 700 "$um_runtime"
+    cgroups=
+    for hierarchy in $(um_hierarchies); do
+        cgroups="$cgroups $hierarchy/user.slice/user-$um_uid.slice/user@$um_uid.service"
+    done
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    sh -c 'for cgroup in $1; do echo $$ >"$cgroup/cgroup.procs" || exit 1; done
+        shift
+        exec "$@"' sh "$cgroups" \
+        setpriv --reuid="$um_uid" --regid="$(id -g "$1")" --init-groups \
+        env -i HOME="$um_home" USER="$1" LOGNAME="$1" SHELL=/bin/sh LANG=C.UTF-8 \
+        PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$um_runtime" \
+        SYSTEMD_LOG_TARGET=journal "$um_systemd" --user >>"$um_logs/manager.log" 2>&1 &
+    # (user@.service gives it the journal as its standard error; here it is told so.)
+    um_pid=$!
+    wait_for 30 test -S "$um_runtime/systemd/private" ||
+        fail "the user manager did not start: $(um_manager_log)"
+    state=$(um_ctl is-system-running --wait) || true
+    [ "$state" = running ] ||
+        fail "the user manager is $state: $(um_ctl --failed --no-legend; um_manager_log)"
+    [ "$(um_ctl is-active dbus.socket)" = active ] || fail "the session bus socket is not listening"
+}
+
+um_manager_log() {
+    tail -n 20 "$um_logs/manager.log"
+    journalctl --no-pager --quiet -n 20 _PID="$um_pid"
+}
+
+# um_stop: the manager stops its units and exits, and the runtime folder goes, as at the end of
+# the user's last login.
+um_stop() {
+    um_ctl exit >/dev/null 2>&1 || kill "$um_pid" 2>/dev/null || true
+    wait "$um_pid" 2>/dev/null || true
+    um_pid=
+    rm -rf "$um_runtime"
+}
+
+# um_as_user COMMAND...: COMMAND as the user, in the plain environment of a login, with the
+# display when one is set.
+um_as_user() {
+    setpriv --reuid="$um_uid" --regid="$(id -g "$um_user")" --init-groups \
+        env -i HOME="$um_home" USER="$um_user" LOGNAME="$um_user" LANG=C.UTF-8 \
+        PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="$um_runtime" \
+        ${DISPLAY:+DISPLAY="$DISPLAY"} "$@"
+}
+
+# um_ctl ARG...: systemctl --user for the user.
+um_ctl() {
+    um_as_user systemctl --user "$@"
+}
+
+# um_journal ARG...: journalctl --user for the user, without decoration.
+um_journal() {
+    um_as_user journalctl --user --quiet --no-pager "$@"
+}
