@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2034,SC2154 # sourced: the tests use the colours and set show, work, shot
 # Helpers for the tests of quibbetizer-show on real desktop shells, sourced after test_lib.sh
 # and show_lib.sh. Each shell runs in a session of its own: its own HOME, XDG folders and
 # runtime folder under a fresh folder in /tmp (short, so socket paths fit), its own session bus
