@@ -23,6 +23,10 @@ packages=(
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
     xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
+    # the real shells quibbetizer-show is tested on: GNOME Shell (headless, with Python's GObject
+    # bindings to take its screenshots), caja drawing a MATE desktop, and a Cinnamon session
+    # (cinnamon brings cinnamon-session, csd-background and nemo-desktop)
+    gnome-shell python3-gi caja cinnamon
     # the benchmark
     time valgrind
 )
