@@ -11,6 +11,7 @@ yellow='#e0e000' yellow_rgb=224,224,0
 red='#e00000' red_rgb=224,0,0
 green='#00c000' green_rgb=0,192,0
 cyan='#00c0c0' cyan_rgb=0,192,192
+pink='#ff60a0' pink_rgb=255,96,160
 
 # end_marked MARK: kills every process whose environment holds QUIBBETIZER_TEST_SESSION=MARK.
 end_marked() {
@@ -186,7 +187,7 @@ the_rounds() {
     echo "round 4: back to Quib.bmp after the user's own picture"
 
     # Larkspin! replaces Quib.bmp just as the user picks their own picture; within a second
-    # the run's quibbetizer-show must bring the new Quib.bmp, not the one before.
+    # quibbetizer-show must bring the new Quib.bmp, not the one before.
     new_picture "$XDG_DATA_HOME" "$red"
     user_chooses "$HOME/Pictures/own.bmp"
     since=$(date +%s.%N)
@@ -196,4 +197,15 @@ the_rounds() {
     key_holds_picture "round 4b"
     await_screen "$red_rgb" "round 4b: the picture replaced as the user chose their own"
     echo "round 4b: the new Quib.bmp is shown"
+
+    # Quib.bmp is replaced while the user's own picture is shown, and quibbetizer-show runs a
+    # little later (by hand, or a slow service).
+    user_chooses "$HOME/Pictures/own.bmp"
+    await_screen "$green_rgb" "round 4c: the user's own picture"
+    new_picture "$XDG_DATA_HOME" "$pink"
+    sleep 2
+    show_now "round 4c"
+    key_holds_picture "round 4c"
+    await_screen "$pink_rgb" "round 4c: the picture replaced while the user's own was shown"
+    echo "round 4c: the new Quib.bmp is shown"
 }
