@@ -35,6 +35,7 @@ if [ "${3-}" = --inside ]; then
     shot() {
         import -window root "$shot"
     }
+    await_first_screenshot Cinnamon "$work/cinnamon-session.log"
     named_picture() {
         gsettings get org.cinnamon.desktop.background picture-uri | sed "s|^'file://||; s|'\$||"
     }

@@ -25,7 +25,7 @@ bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.
 done, name = bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
                            "org.gnome.Shell.Screenshot", "Screenshot",
                            GLib.Variant("(bbs)", (False, False, sys.argv[1])),
-                           GLib.VariantType("(bs)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()
+                           GLib.VariantType("(bs)"), Gio.DBusCallFlags.NONE, 30000, None).unpack()
 sys.exit(0 if done else 1)
 '
 
@@ -39,6 +39,7 @@ if [ "${3-}" = --inside ]; then
     shot() {
         "$python" -c "$screenshot_py" "$shot"
     }
+    await_first_screenshot "GNOME Shell" "$work/gnome-shell.log"
     key=picture-uri
     named_picture() {
         gsettings get org.gnome.desktop.background "$key" | sed "s|^'file://||; s|'\$||"

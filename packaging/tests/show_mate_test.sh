@@ -27,6 +27,7 @@ if [ "${3-}" = --inside ]; then
     shot() {
         import -window root "$shot"
     }
+    await_first_screenshot caja "$work/caja.log"
     named_picture() {
         gsettings get org.mate.background picture-filename | sed "s|^'||; s|'\$||"
     }

@@ -110,7 +110,7 @@ centre_colour() {
 # screen_colour: a new screenshot (the test's shot function writes $shot) and its middle.
 screen_colour() {
     rm -f "$shot"
-    shot >/dev/null 2>&1 || :
+    shot >"$work/shot.log" 2>&1 || :
     centre_colour "$shot"
 }
 
@@ -132,7 +132,19 @@ screen_shows() {
 
 # await_screen RGB WHAT: the screen shows RGB within a few seconds, or the test fails.
 await_screen() {
-    screen_shows "$1" 10 || fail "$2: after 10 s the screen still shows $seen, not $1"
+    screen_shows "$1" 15 ||
+        fail "$2: after 15 s the screen still shows ${seen:-nothing (the screenshot failed: $(tail -n 3 "$work/shot.log"))}, not $1"
+}
+
+# await_first_screenshot WHAT LOG: waits up to a minute until a screenshot can be taken; a
+# shell that has just started, on a busy machine, answers slowly at first.
+await_first_screenshot() {
+    since=$(date +%s.%N)
+    until [ -n "$(screen_colour)" ]; do
+        awk -v s="$(seconds_since "$since")" 'BEGIN { exit !(s < 60) }' ||
+            fail "$1 gave no screenshot within a minute: $(tail -n 3 "$work/shot.log"); $(tail -n 20 "$2")"
+        sleep 0.2
+    done
 }
 
 # show_now WHAT: runs quibbetizer-show as the timer's service would in this desktop.
