@@ -47,8 +47,10 @@ in_private_session() {
     HOME=$session_root/home XDG_CONFIG_HOME=$session_root/config XDG_DATA_HOME=$session_root/data
     XDG_CACHE_HOME=$session_root/cache XDG_STATE_HOME=$session_root/state
     XDG_RUNTIME_DIR=$session_root/runtime GSETTINGS_BACKEND=dconf
+    # No accessibility bus: at start-up a shell waits on it, for up to a minute on a busy machine.
+    NO_AT_BRIDGE=1
     export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR \
-        GSETTINGS_BACKEND
+        GSETTINGS_BACKEND NO_AT_BRIDGE
     mkdir -p "$HOME/Pictures" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME" \
         "$XDG_RUNTIME_DIR"
     chmod 700 "$session_root" "$XDG_RUNTIME_DIR"
