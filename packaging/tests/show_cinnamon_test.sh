@@ -5,8 +5,8 @@
 # nemo-desktop. quibbetizer-show is run in rounds and a screenshot of the screen must show
 # Quib.bmp each time: the first picture; replaced twice (whether Cinnamon follows the rename
 # alone is reported); back after the user showed a picture of their own; replaced just as the
-# user chose their own. nemo-desktop refuses to run as root, so then the test runs as a fresh
-# user in a throwaway root.
+# user chose their own, and while it was shown. nemo-desktop refuses to run as root, so then
+# the test runs as a fresh user in a throwaway root.
 # Usage: show_cinnamon_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,7 +3,8 @@
 # (show_session_lib.sh): quibbetizer-show is run in rounds and the shell's own screenshots must
 # show Quib.bmp each time: the first picture; replaced twice (whether the shell follows the
 # rename alone is reported); back after the user showed a picture of their own; replaced just
-# as the user chose their own; and with the dark style, where picture-uri-dark is the key drawn.
+# as the user chose their own, and while it was shown; and with the dark style, where
+# picture-uri-dark is the key drawn.
 # Usage: show_gnome_shell_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,7 +3,7 @@
 # (show_session_lib.sh): quibbetizer-show is run in rounds and a screenshot of the screen must
 # show Quib.bmp each time: the first picture; replaced twice (whether caja follows the rename
 # alone is reported); back after the user showed a picture of their own; replaced just as the
-# user chose their own.
+# user chose their own, and while it was shown.
 # Usage: show_mate_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
