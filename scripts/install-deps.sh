@@ -35,6 +35,10 @@ packages=(
     xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
     # LXQt's desktop, which quibbetizer-show checks before it hands it the picture
     pcmanfm-qt
+    # the real shells quibbetizer-show is tested on: GNOME Shell (headless, with Python's GObject
+    # bindings to take its screenshots), caja drawing a MATE desktop, and a Cinnamon session
+    # (cinnamon brings cinnamon-session, csd-background and nemo-desktop)
+    gnome-shell python3-gi caja cinnamon
     # the benchmark
     time valgrind
 )

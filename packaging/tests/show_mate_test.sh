@@ -1,0 +1,49 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# MATE: the real caja drawing the desktop on a real X server, in a session of its own
+# (show_session_lib.sh): quibbetizer-show is run in rounds and a screenshot of the screen must
+# show Quib.bmp each time: the first picture; replaced twice (whether caja follows the rename
+# alone is reported); back after the user showed a picture of their own; replaced just as the
+# user chose their own, and while it was shown.
+# Usage: show_mate_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+. "$here/show_session_lib.sh"
+show=$1 work=$2
+shot=$work/shot.png
+
+if [ "${3-}" = --inside ]; then
+    start_screen "$work"
+    caja --no-default-window --force-desktop >"$work/caja.log" 2>&1 &
+    await_bus_name org.mate.Caja caja "$work/caja.log"
+    # shellcheck disable=SC2317 # called through wait_for
+    desktop_window() {
+        xwininfo -root -tree | grep -q '("desktop_window" "Caja")  1024x768+0+0'
+    }
+    wait_for 60 desktop_window || fail "caja made no desktop window: $(tail -n 20 "$work/caja.log")"
+    export XDG_CURRENT_DESKTOP=MATE
+
+    shot() {
+        import -window root "$shot"
+    }
+    await_first_screenshot caja "$work/caja.log"
+    named_picture() {
+        gsettings get org.mate.background picture-filename | sed "s|^'||; s|'\$||"
+    }
+    user_chooses() {
+        gsettings set org.mate.background picture-filename "'$1'"
+    }
+
+    the_rounds
+    exit 0
+fi
+
+need_tools caja gsettings gdbus dbus-daemon dbus-run-session Xvfb xwininfo import dash convert
+gsettings list-schemas | grep -qxF org.mate.background ||
+    skip "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
+fresh_dir "$work"
+in_private_session "$work" sh "$0" "$show" "$work" --inside || fail "see above and $work"
+echo PASS
