@@ -1,3 +1,4 @@
+# shellcheck shell=sh disable=SC2154,SC2317 # show and the colours are the test's and show_lib.sh's; helpers are called by name
 # Helpers for the tests that run a real desktop shell, sourced after test_lib.sh and show_lib.sh.
 # A test runs its session through run_marked: the session and all it starts carry a mark in
 # their environment, so that everything can be ended afterwards, also what left the process
@@ -67,7 +68,6 @@ start_desktop_session() {
     rm -f "$session_work/bus"
     dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
         --print-address=3 3>"$session_work/bus" >"$session_work/bus.log" 2>&1 &
-    bus_pid=$!
     bus_ready() {
         [ -s "$session_work/bus" ]
     }
@@ -97,8 +97,7 @@ desktop_window_shown() {
     return 1
 }
 
-# screen_colour: the colour at the sample points as "r,g,b", each point's apart when they
-# differ.
+# screen_colour: the colours at the sample points, "r,g,b" each.
 screen_colour() {
     rm -f "$session_work/shot.png"
     import -window root "$session_work/shot.png" 2>/dev/null || {
@@ -107,21 +106,35 @@ screen_colour() {
     }
     format=
     for point in $sample_points; do
-        for channel in r g b; do
-            format="$format%[fx:int(255*p{$point}.$channel+0.5)],"
-        done
-        format="$format "
+        format="$format%[fx:int(255*p{$point}.r+0.5)],%[fx:int(255*p{$point}.g+0.5)],"
+        format="$format%[fx:int(255*p{$point}.b+0.5)] "
     done
-    convert "$session_work/shot.png" -format "$format" info: |
-        awk '{ for (i = 1; i <= NF; i++) { sub(/,$/, "", $i); seen[$i] = 1; all = all sep $i; sep = " " } }
-             END { n = 0; for (c in seen) n++; if (n == 1) print $1; else print all }' | sed 's/,$//'
+    convert "$session_work/shot.png" -format "$format" info: || echo "no colours"
+}
+
+# screen_is RGB: every sample point shows RGB, give or take a few steps of rounding (Plasma
+# draws the picture scaled, and so a step off at times).
+screen_is() {
+    screen_colour | awk -v want="$1" '
+        BEGIN { split(want, w, ","); ok = 0 }
+        {
+            for (i = 1; i <= NF; i++) {
+                if (split($i, c, ",") != 3) exit 1
+                for (j = 1; j <= 3; j++) {
+                    d = c[j] - w[j]
+                    if (d > 4 || d < -4) exit 1
+                }
+                ok = 1
+            }
+        }
+        END { exit !ok }'
 }
 
 # await_screen RGB WHAT: the screen shows RGB within about 30 seconds; the desktop draws in its
 # own time.
 await_screen() {
     tries=100
-    until [ "$(screen_colour)" = "$1" ]; do
+    until screen_is "$1"; do
         tries=$((tries - 1))
         [ "$tries" -gt 0 ] || fail "$2: the screen shows $(screen_colour), not $1 (logs in $session_work)"
         sleep 0.2
@@ -132,8 +145,7 @@ await_screen() {
 screen_keeps() {
     tries=$(($2 * 4))
     while [ "$tries" -gt 0 ]; do
-        shown_now=$(screen_colour)
-        [ "$shown_now" = "$1" ] || fail "$3: the screen changed to $shown_now from $1"
+        screen_is "$1" || fail "$3: the screen changed to $(screen_colour) from $1"
         tries=$((tries - 1))
         sleep 0.25
     done
@@ -154,8 +166,9 @@ show_refused() {
     fi
     [ "$refused_status" -eq 1 ] || fail "$1: status $refused_status: $(cat "$session_work/show.err")"
     said=$(grep '^quibbetizer-show: ' "$session_work/show.err") || :
-    [ -n "$said" ] && [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] ||
+    if [ -z "$said" ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ]; then
         fail "$1: quibbetizer-show said: $(cat "$session_work/show.err")"
+    fi
     echo "said: $said"
 }
 

@@ -5,7 +5,8 @@
 # replaced again; and back to Quib.bmp after the user showed another picture with
 # plasma-apply-wallpaperimage. Plasma keeps a picture by its path: given Quib.bmp's own path
 # again after it was replaced, it goes on showing the old picture (the reason for fresh names);
-# the next run shows the new one. Nothing the session started is left running.
+# the next run shows the new one. Once plasmashell has quit, the run fails with one line and
+# leaves the name shown before. Nothing the session started is left running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +31,7 @@ start_desktop_session "$work" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE \
 kwin_x11 >"$work/kwin.log" 2>&1 &
 wait_for 60 wm_running || fail "kwin_x11 did not start: $(tail -n 5 "$work/kwin.log")"
 plasmashell >"$work/plasmashell.log" 2>&1 &
+plasma_pid=$!
 plasma_ready() {
     bus_has org.kde.plasmashell && desktop_window_shown
 }
@@ -38,3 +40,21 @@ echo "ok: Plasma is up"
 
 show_rounds plasma-apply-wallpaperimage
 keeps_by_path plasma-apply-wallpaperimage
+
+# With plasmashell gone, plasma-apply-wallpaperimage fails: the run says so, and the name
+# shown last stays, alone.
+before=$(shown_names)
+kill "$plasma_pid"
+wait "$plasma_pid" || :
+plasma_gone() {
+    ! bus_has org.kde.plasmashell
+}
+wait_for 30 plasma_gone || fail "plasmashell's name stayed on the bus"
+new_picture "$XDG_DATA_HOME" "$blue"
+show_refused "plasmashell not running"
+case $said in
+"quibbetizer-show: plasma-apply-wallpaperimage failed (status "*) ;;
+*) fail "plasmashell not running: said $said" ;;
+esac
+[ "$(shown_names)" = "$before" ] || fail "after the failure shown/ holds $(shown_names | tr '\n' ' ')"
+echo "ok: plasmashell not running"
