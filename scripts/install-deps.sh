@@ -23,6 +23,8 @@ packages=(
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
     xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
+    # the real Plasma, LXQt and Xfce sessions it is shown on (with openbox and xfdesktop4 above)
+    kwin-x11 plasma-workspace plasma-desktop lxqt-session pcmanfm-qt xfwm4
     # the benchmark
     time valgrind
 )

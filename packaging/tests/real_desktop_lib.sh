@@ -1,8 +1,9 @@
-# shellcheck shell=sh disable=SC2154,SC2317 # show and the colours are the test's and show_lib.sh's; helpers are called by name
 # Helpers for the tests that run a real desktop shell, sourced after test_lib.sh and show_lib.sh.
 # A test runs its session through run_marked: the session and all it starts carry a mark in
 # their environment, so that everything can be ended afterwards, also what left the process
 # group (daemons started over D-Bus, programs that make sessions of their own).
+# show and the colours come from the test and show_lib.sh; some helpers are called by name.
+# shellcheck shell=sh disable=SC2154,SC2317
 
 green='#20c040' green_rgb=32,192,64
 magenta='#c000c0' magenta_rgb=192,0,192
