@@ -2,12 +2,15 @@
 # A test runs its session through run_marked: the session and all it starts carry a mark in
 # their environment, so that everything can be ended afterwards, also what left the process
 # group (daemons started over D-Bus, programs that make sessions of their own).
-# show and the colours come from the test and show_lib.sh; some helpers are called by name.
-# shellcheck shell=sh disable=SC2154,SC2317
+# show and the colours come from the test and show_lib.sh; some helpers and values are used only
+# by the tests.
+# shellcheck shell=sh disable=SC2154,SC2317,SC2034,SC2016
 
 green='#20c040' green_rgb=32,192,64
 magenta='#c000c0' magenta_rgb=192,0,192
 yellow='#f0e020' yellow_rgb=240,224,32
+# A home name with quotes, "$", a backslash, a space, a line break and "é".
+odd_home=$(printf 'q%su"o$t\\b \n\303\251' "'")
 # Points of the 640x480 screen away from panels and desktop icons.
 sample_points='320,240 480,120 200,360'
 
@@ -48,14 +51,14 @@ run_marked() {
     return "$marked_status"
 }
 
-# start_desktop_session WORK [NAME=VALUE]...: the environment of a fresh login: a home under
-# WORK with its XDG folders inside it, the given variables, a private X server (DISPLAY) and a
+# start_desktop_session WORK HOME_NAME [NAME=VALUE]...: the environment of a fresh login: the
+# home WORK/HOME_NAME with its XDG folders inside it, the given variables, a private X server (DISPLAY) and a
 # session bus (DBUS_SESSION_BUS_ADDRESS) whose services see this environment. Nothing of the
 # host's user configuration is read or written.
 start_desktop_session() {
     session_work=$1
-    shift
-    clean_session "$session_work/home" "$session_work/runtime"
+    clean_session "$session_work/$2" "$session_work/runtime"
+    shift 2
     unset QT_QPA_PLATFORM XDG_SESSION_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION
     XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
     XDG_STATE_HOME=$HOME/.local/state XDG_SESSION_TYPE=x11
@@ -227,10 +230,11 @@ keeps_by_path() {
     echo "ok: after the desktop was given Quib.bmp's own path"
 }
 
-# start_lxqt WORK: an LXQt session as startlxqt starts it, with openbox as its window manager
-# (the choice LXQt asks for at the first login); returns once its desktop (pcmanfm-qt) shows.
+# start_lxqt WORK HOME_NAME: an LXQt session as startlxqt starts it, with openbox as its window
+# manager (the choice LXQt asks for at the first login); returns once its desktop (pcmanfm-qt)
+# shows.
 start_lxqt() {
-    start_desktop_session "$1" XDG_CURRENT_DESKTOP=LXQt
+    start_desktop_session "$1" "$2" XDG_CURRENT_DESKTOP=LXQt
     mkdir -p "$XDG_CONFIG_HOME/lxqt"
     printf '[General]\nwindow_manager=openbox\n' >"$XDG_CONFIG_HOME/lxqt/session.conf"
     startlxqt >"$1/lxqt.log" 2>&1 &
@@ -241,4 +245,27 @@ start_lxqt() {
 # lxqt_set_wallpaper FILE: what LXQt's desktop settings do.
 lxqt_set_wallpaper() {
     pcmanfm-qt --set-wallpaper "$1"
+}
+
+# start_plasma WORK HOME_NAME: kwin_x11 and plasmashell, as a Plasma session runs them; returns
+# once plasmashell is on the bus and shows its desktop. Sets plasma_pid.
+start_plasma() {
+    start_desktop_session "$1" "$2" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE \
+        KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+    kwin_x11 >"$1/kwin.log" 2>&1 &
+    wait_for 60 wm_running || fail "kwin_x11 did not start: $(tail -n 5 "$1/kwin.log")"
+    plasmashell >"$1/plasmashell.log" 2>&1 &
+    plasma_pid=$!
+    plasma_ready() {
+        bus_has org.kde.plasmashell && desktop_window_shown
+    }
+    wait_for 60 plasma_ready || fail "plasmashell showed no desktop: $(tail -n 5 "$1/plasmashell.log")"
+    echo "ok: Plasma is up"
+}
+
+# need_plasma: skips unless kwin_x11 and a whole Plasma desktop are installed.
+need_plasma() {
+    need_tools kwin_x11 plasmashell plasma-apply-wallpaperimage
+    [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
+        skip "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
 }

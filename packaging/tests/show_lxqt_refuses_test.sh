@@ -1,11 +1,10 @@
 #!/bin/sh
-# LXQt, on a real session (startlxqt on a private display, session bus and home), where
-# pcmanfm-qt --set-wallpaper changes nothing yet exits 0: with its desktop turned off
-# (pcmanfm-qt --desktop-off; --set-wallpaper then becomes the only pcmanfm-qt, changes nothing
-# and exits), and set to show no wallpaper (mode "none" in its saved settings, "Fill with
-# background color only").
-# quibbetizer-show must say what is wrong in one line and exit 1, leaving the picture shown
-# before and no more fresh names. Nothing the session started is left running.
+# LXQt, on a real session (startlxqt on a private display, session bus and an odd home), where
+# pcmanfm-qt --set-wallpaper changes nothing yet exits 0: with its desktop turned off (pcmanfm-qt
+# --desktop-off; --set-wallpaper then becomes the only pcmanfm-qt, changes nothing and exits), and
+# set to show no wallpaper (mode "none" in its saved settings, "Fill with background color only").
+# quibbetizer-show must say what is wrong in one line and exit 1, leaving the picture shown before
+# and no more fresh names. Nothing the session started is left running.
 # Usage: show_lxqt_refuses_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,7 +22,7 @@ if [ "${3-}" != --inside ]; then
     exit 0
 fi
 
-start_lxqt "$work"
+start_lxqt "$work" "$odd_home"
 new_picture "$XDG_DATA_HOME" "$orange"
 show_now "the first picture"
 await_screen "$orange_rgb" "the first picture"

@@ -1,12 +1,12 @@
 #!/bin/sh
 # LXQt on a real X server: startlxqt (lxqt-session, openbox, pcmanfm-qt's desktop) on a private
-# display, session bus and home. quibbetizer-show reaches LXQt through pcmanfm-qt
-# --set-wallpaper with a fresh name of the picture, and a screenshot shows it: the first
-# picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after the user
-# showed another picture with pcmanfm-qt --set-wallpaper. LXQt keeps a picture by its path:
-# given Quib.bmp's own path again after it was replaced, it goes on showing the old picture (the
-# reason for fresh names); the next run shows the new one. Nothing the session started is left
-# running.
+# display, session bus and home (its name has quotes, "$", a backslash, a space, a line break and
+# "é"). quibbetizer-show reaches LXQt through pcmanfm-qt --set-wallpaper with a fresh name of the
+# picture, and a screenshot shows it: the first picture; replaced as Larkspin! replaces it; replaced
+# again; and back to Quib.bmp after the user showed another picture with pcmanfm-qt --set-wallpaper.
+# LXQt keeps a picture by its path: given Quib.bmp's own path again after it was replaced, it goes
+# on showing the old picture (the reason for fresh names); the next run shows the new one. Nothing
+# the session started is left running.
 # Usage: show_lxqt_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +24,6 @@ if [ "${3-}" != --inside ]; then
     exit 0
 fi
 
-start_lxqt "$work"
+start_lxqt "$work" "$odd_home"
 show_rounds lxqt_set_wallpaper
 keeps_by_path lxqt_set_wallpaper

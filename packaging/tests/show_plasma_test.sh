@@ -1,12 +1,12 @@
 #!/bin/sh
-# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and
-# home. quibbetizer-show reaches Plasma through plasma-apply-wallpaperimage with a fresh name of
-# the picture, and a screenshot shows it: the first picture; replaced as Larkspin! replaces it;
-# replaced again; and back to Quib.bmp after the user showed another picture with
-# plasma-apply-wallpaperimage. Plasma keeps a picture by its path: given Quib.bmp's own path
-# again after it was replaced, it goes on showing the old picture (the reason for fresh names);
-# the next run shows the new one. Once plasmashell has quit, the run fails with one line and
-# leaves the name shown before. Nothing the session started is left running.
+# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and home
+# (its name has a double quote, "$", a space and "é"). quibbetizer-show reaches Plasma through
+# plasma-apply-wallpaperimage with a fresh name of the picture, and a screenshot shows it: the first
+# picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after the user
+# showed another picture with plasma-apply-wallpaperimage. Plasma keeps a picture by its path: given
+# Quib.bmp's own path again after it was replaced, it goes on showing the old picture (the reason
+# for fresh names); the next run shows the new one. Once plasmashell has quit, the run fails with
+# one line and leaves the name shown before. Nothing the session started is left running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,28 +16,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
-        kwin_x11 plasmashell plasma-apply-wallpaperimage
-    [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
-        skip "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
+    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid
+    need_plasma
     fresh_dir "$work"
     run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
     echo "PASS"
     exit 0
 fi
 
-start_desktop_session "$work" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE \
-    KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
-kwin_x11 >"$work/kwin.log" 2>&1 &
-wait_for 60 wm_running || fail "kwin_x11 did not start: $(tail -n 5 "$work/kwin.log")"
-plasmashell >"$work/plasmashell.log" 2>&1 &
-plasma_pid=$!
-plasma_ready() {
-    bus_has org.kde.plasmashell && desktop_window_shown
-}
-wait_for 60 plasma_ready || fail "plasmashell showed no desktop: $(tail -n 5 "$work/plasmashell.log")"
-echo "ok: Plasma is up"
-
+# plasma-apply-wallpaperimage takes no "'" or "\" in a path (see show_plasma_odd_path_test).
+start_plasma "$work" "q\"u\$o t é"
 show_rounds plasma-apply-wallpaperimage
 keeps_by_path plasma-apply-wallpaperimage
 

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Xfce 4.18 on a real X server: xfwm4 and xfdesktop (with xfconfd, started over D-Bus) on a
-# private display, session bus and home. quibbetizer-show reaches Xfce through xfconf-query,
-# naming a fresh name of the picture in every last-image property, and a screenshot shows it:
-# the first picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp
-# after the user showed another picture (xfconf-query, as Desktop settings sets it). Xfce
-# watches the picture file: given Quib.bmp's own path, it shows the new picture as soon as
-# Larkspin! replaces the file, with no command run. Nothing the session started is left running.
+# Xfce 4.18 on a real X server: xfwm4 and xfdesktop (with xfconfd, started over D-Bus) on a private
+# display, session bus and home (its name has quotes, "$", a backslash, a space, a line break and
+# "é"). quibbetizer-show reaches Xfce through xfconf-query, naming a fresh name of the picture in
+# every last-image property, and a screenshot shows it: the first picture; replaced as Larkspin!
+# replaces it; replaced again; and back to Quib.bmp after the user showed another picture
+# (xfconf-query, as Desktop settings sets it). Xfce watches the picture file: given Quib.bmp's own
+# path, it shows the new picture as soon as Larkspin! replaces the file, with no command run.
+# Nothing the session started is left running.
 # Usage: show_xfce_session_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +35,7 @@ xfce_set_wallpaper() {
     done
 }
 
-start_desktop_session "$work" XDG_CURRENT_DESKTOP=XFCE
+start_desktop_session "$work" "$odd_home" XDG_CURRENT_DESKTOP=XFCE
 xfwm4 >"$work/xfwm4.log" 2>&1 &
 wait_for 60 wm_running || fail "xfwm4 did not start: $(tail -n 5 "$work/xfwm4.log")"
 xfdesktop >"$work/xfdesktop.log" 2>&1 &
