@@ -4,12 +4,13 @@
 # group (daemons started over D-Bus, programs that make sessions of their own).
 # show and the colours come from the test and show_lib.sh; some helpers and values are used only
 # by the tests.
-# shellcheck shell=sh disable=SC2154,SC2317,SC2034,SC2016
+# shellcheck shell=sh disable=SC2154,SC2317,SC2034
 
 green='#20c040' green_rgb=32,192,64
 magenta='#c000c0' magenta_rgb=192,0,192
 yellow='#f0e020' yellow_rgb=240,224,32
 # A home name with quotes, "$", a backslash, a space, a line break and "é".
+# shellcheck disable=SC2016 # the "$" is part of the name
 odd_home=$(printf 'q%su"o$t\\b \n\303\251' "'")
 # Points of the 640x480 screen away from panels and desktop icons.
 sample_points='320,240 480,120 200,360'
