@@ -25,12 +25,16 @@ nothing_marked() {
     [ -z "$(marked_pids "$marked_mark")" ]
 }
 
-# end_marked: every marked process ends: TERM, then KILL to what is left after 10 seconds.
+# end_marked: every marked process ends: TERM, then KILL to what is left after 5 seconds (at
+# times lxqt-panel lingers once its display is gone).
 end_marked() {
     kill -TERM -- "-$marked_leader" 2>/dev/null || :
     # shellcheck disable=SC2046 # one pid a word
     kill -TERM $(marked_pids "$marked_mark") 2>/dev/null || :
-    if ! wait_for 10 nothing_marked; then
+    if ! wait_for 5 nothing_marked; then
+        for pid in $(marked_pids "$marked_mark"); do
+            echo "killed after 5 seconds: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        done
         # shellcheck disable=SC2046
         kill -KILL $(marked_pids "$marked_mark") 2>/dev/null || :
         wait_for 5 nothing_marked || echo "could not end: $(marked_pids "$marked_mark")" >&2
