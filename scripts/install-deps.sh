@@ -33,12 +33,12 @@ packages=(
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
     gsettings-desktop-schemas cinnamon-desktop-data mate-desktop-common
     xfconf xfdesktop4 x11-xserver-utils hsetroot feh dash shellcheck
-    # LXQt's desktop, which quibbetizer-show checks before it hands it the picture
-    pcmanfm-qt
     # the real shells quibbetizer-show is tested on: GNOME Shell (headless, with Python's GObject
     # bindings to take its screenshots), caja drawing a MATE desktop, and a Cinnamon session
     # (cinnamon brings cinnamon-session, csd-background and nemo-desktop)
     gnome-shell python3-gi caja cinnamon
+    # the real Plasma, LXQt and Xfce sessions it is shown on (with openbox and xfdesktop4 above)
+    kwin-x11 plasma-workspace plasma-desktop lxqt-session pcmanfm-qt xfwm4
     # the benchmark
     time valgrind
 )

@@ -55,10 +55,11 @@ await_colour() {
     done
 }
 
-# start_xvfb WORK: a private X server; sets DISPLAY and xvfb_pid.
+# start_xvfb WORK [SIZE]: a private X server of SIZE (320x240 by default); sets DISPLAY and
+# xvfb_pid.
 start_xvfb() {
     rm -f "$1/display"
-    Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
     xvfb_pid=$!
     tries=200
     until [ -s "$1/display" ]; do

@@ -1,0 +1,31 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# LXQt on a real X server: startlxqt (lxqt-session, openbox, pcmanfm-qt's desktop) on a private
+# display, session bus and home (its name has quotes, "$", a backslash, a space, a line break and
+# "é"). quibbetizer-show reaches LXQt through pcmanfm-qt --set-wallpaper with a fresh name of the
+# picture, and a screenshot shows it: the first picture; replaced as Larkspin! replaces it; replaced
+# again; and back to Quib.bmp after the user showed another picture with pcmanfm-qt --set-wallpaper.
+# LXQt keeps a picture by its path: given Quib.bmp's own path again after it was replaced, it goes
+# on showing the old picture (the reason for fresh names); the next run shows the new one. Nothing
+# the session started is left running.
+# Usage: show_lxqt_session_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+. "$here/real_desktop_lib.sh"
+show=$1 work=$2
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
+        startlxqt lxqt-session pcmanfm-qt openbox
+    fresh_dir "$work"
+    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
+    echo "PASS"
+    exit 0
+fi
+
+start_lxqt "$work" "$odd_home"
+show_rounds lxqt_set_wallpaper
+keeps_by_path lxqt_set_wallpaper

@@ -1,0 +1,36 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# KDE Plasma, on a real session (kwin_x11 and plasmashell on a private display, session bus and
+# home), for a user whose data folder's path holds "'" and "\": quibbetizer-show must show the
+# picture, first and replaced. plasma-apply-wallpaperimage refuses a path with "'" (status 255,
+# "There is a stray single quote in the filename of this wallpaper") and, given one with "\",
+# says it has set the wallpaper and leaves the old one on screen.
+# Usage: show_plasma_odd_path_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+. "$here/real_desktop_lib.sh"
+show=$1 work=$2
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid
+    need_plasma
+    fresh_dir "$work"
+    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
+    echo "PASS"
+    exit 0
+fi
+
+start_plasma "$work" home
+for data_home in "$HOME/it's mine" "$HOME/back\\slash"; do
+    XDG_DATA_HOME=$data_home
+    for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
+        new_picture "$XDG_DATA_HOME" "${colour%|*}"
+        show_now "$data_home"
+        await_screen "${colour#*|}" "$data_home"
+        no_pile "$data_home"
+    done
+    echo "ok: $data_home"
+done

@@ -1,0 +1,63 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Xfce 4.18 on a real X server: xfwm4 and xfdesktop (with xfconfd, started over D-Bus) on a private
+# display, session bus and home (its name has quotes, "$", a backslash, a space, a line break and
+# "é"). quibbetizer-show reaches Xfce through xfconf-query, naming a fresh name of the picture in
+# every last-image property, and a screenshot shows it: the first picture; replaced as Larkspin!
+# replaces it; replaced again; and back to Quib.bmp after the user showed another picture
+# (xfconf-query, as Desktop settings sets it). Xfce watches the picture file: given Quib.bmp's own
+# path, it shows the new picture as soon as Larkspin! replaces the file, with no command run.
+# Nothing the session started is left running.
+# Usage: show_xfce_session_test.sh SHOW_SCRIPT WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+. "$here/real_desktop_lib.sh"
+show=$1 work=$2
+
+if [ "${3-}" != --inside ]; then
+    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
+        xfwm4 xfdesktop xfconf-query
+    fresh_dir "$work"
+    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
+    echo "PASS"
+    exit 0
+fi
+
+image_properties() {
+    xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :
+}
+
+# xfce_set_wallpaper FILE: what Desktop settings does with "Apply to all workspaces".
+xfce_set_wallpaper() {
+    for property in $(image_properties); do
+        xfconf-query -c xfce4-desktop -p "$property" -s "$1" || return 1
+    done
+}
+
+start_desktop_session "$work" "$odd_home" XDG_CURRENT_DESKTOP=XFCE
+xfwm4 >"$work/xfwm4.log" 2>&1 &
+wait_for 60 wm_running || fail "xfwm4 did not start: $(tail -n 5 "$work/xfwm4.log")"
+xfdesktop >"$work/xfdesktop.log" 2>&1 &
+xfdesktop_ready() {
+    desktop_window_shown && [ -n "$(image_properties)" ]
+}
+wait_for 60 xfdesktop_ready || fail "xfdesktop showed no desktop: $(tail -n 5 "$work/xfdesktop.log")"
+echo "ok: Xfce is up"
+
+show_rounds xfce_set_wallpaper
+
+# Given Quib.bmp's own path, Xfce follows the file.
+new_picture "$XDG_DATA_HOME" "$yellow"
+xfce_set_wallpaper "$XDG_DATA_HOME/Quibbetizer/Quib.bmp"
+await_screen "$yellow_rgb" "Quib.bmp's own path"
+new_picture "$XDG_DATA_HOME" "$orange"
+await_screen "$orange_rgb" "Quib.bmp replaced while Xfce shows it"
+echo "ok: Xfce shows Quib.bmp anew once it is replaced"
+new_picture "$XDG_DATA_HOME" "$blue"
+show_now "after Xfce was given Quib.bmp's own path"
+await_screen "$blue_rgb" "after Xfce was given Quib.bmp's own path"
+no_pile "after Xfce was given Quib.bmp's own path"
+echo "ok: after Xfce was given Quib.bmp's own path"
