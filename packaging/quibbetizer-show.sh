@@ -285,8 +285,9 @@ lxqt_settings() {
         /^-p./ { print substr($0, 3); exit }')
     [ -n "$profile" ] || profile=default
     # Its environment decides where it looks, not this one (which a service may not share).
-    if environment=$(tr '\0' '\n' <"/proc/$lxqt_pid/environ" 2>/dev/null); then
-        its() { printf '%s\n' "$environment" | sed -n "s/^$1=//p" | head -n 1; }
+    # Read NUL by NUL: a value may hold a line break (a home folder's name may).
+    if [ -r "/proc/$lxqt_pid/environ" ]; then
+        its() { sed -z -n "s/^$1=//p" "/proc/$lxqt_pid/environ" 2>/dev/null | head -z -n 1 | tr -d '\0'; }
     else
         its() { eval "printf '%s\n' \"\${$1-}\""; }
     fi

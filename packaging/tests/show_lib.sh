@@ -84,9 +84,10 @@ tree_listing() {
     done)
 }
 
-# shown_names FOLDER: what FOLDER/shown holds besides its lock, one a line.
+# shown_names [FOLDER]: what FOLDER/shown holds besides its lock, one a line; FOLDER is
+# $XDG_DATA_HOME/Quibbetizer when not given.
 shown_names() {
-    for name in "$1/shown"/* "$1/shown"/.*; do
+    for name in "${1:-$XDG_DATA_HOME/Quibbetizer}/shown"/* "${1:-$XDG_DATA_HOME/Quibbetizer}/shown"/.*; do
         case ${name##*/} in . | .. | .lock | '*' | '.*') ;; *) printf '%s\n' "${name##*/}" ;; esac
     done
 }
