@@ -33,6 +33,8 @@ done
 # The desktop's pcmanfm-qt: a process whose command line and environment the script reads.
 cat >"$work/desktop/pcmanfm-qt" <<'STANDIN'
 #!/bin/sh
+# Off the test's output, so that nothing of it can hold CTest's pipe open.
+exec >/dev/null 2>&1
 trap 'kill "$!"; exit 0' TERM
 sleep 300 &
 wait
@@ -173,7 +175,8 @@ while IFS='|' read -r args profile its_config user system mode file; do
     runner=$!
     wait_for 5 test -s "$work/desktop.pid" || fail "the desktop stand-in did not start"
     desktop_pid=$(cat "$work/desktop.pid")
-    wait_for 5 grep -q -- --desktop "/proc/$desktop_pid/cmdline" || fail "the desktop stand-in has no command line"
+    wait_for 5 grep -q -- --desktop "/proc/$desktop_pid/cmdline" 2>/dev/null ||
+        fail "the desktop stand-in (pid $desktop_pid) has no command line"
     before_run=$(tree_listing "$home")
     status=0
     XDG_CONFIG_HOME=$work/this-config XDG_CONFIG_DIRS=$work/this-xdg XDG_CURRENT_DESKTOP=LXQt \
