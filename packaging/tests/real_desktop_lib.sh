@@ -183,11 +183,6 @@ show_refused() {
     echo "said: $said"
 }
 
-# shown_names: the names in Quibbetizer/shown, the fresh names of the picture.
-shown_names() {
-    ls -A "$XDG_DATA_HOME/Quibbetizer/shown" 2>/dev/null || :
-}
-
 # no_pile WHAT: the fresh names do not pile up: one at most is left.
 no_pile() {
     [ "$(shown_names | wc -l)" -le 1 ] || fail "$1: shown/ holds $(shown_names | tr '\n' ' ')"

@@ -84,9 +84,11 @@ tree_listing() {
     done)
 }
 
-# shown_names FOLDER: what FOLDER/shown holds besides its lock, one a line.
+# shown_names [FOLDER]: what FOLDER/shown (by default the session's Quibbetizer folder) holds
+# besides its lock, one a line.
 shown_names() {
-    for name in "$1/shown"/* "$1/shown"/.*; do
+    names_in=${1-$XDG_DATA_HOME/Quibbetizer}
+    for name in "$names_in/shown"/* "$names_in/shown"/.*; do
         case ${name##*/} in . | .. | .lock | '*' | '.*') ;; *) printf '%s\n' "${name##*/}" ;; esac
     done
 }
