@@ -169,6 +169,15 @@ gvariant_string() {
     printf "'\n"
 }
 
+# bus_has NAME: NAME has an owner on the session bus.
+bus_has() {
+    case $(limited dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null) in
+    *'boolean true'*) return 0 ;;
+    esac
+    return 1
+}
+
 has_key() {
     limited gsettings range "$1" "$2" >/dev/null 2>&1
 }
@@ -264,12 +273,28 @@ show_mate() {
     show_fresh tell_mate
 }
 
+# Plasma is given a script of its own to run: every desktop shows the image wallpaper, its
+# picture a file:// URI. The URI is percent-encoded down to characters that need no quoting in a
+# script string, so any path gets through as it is (plasma-apply-wallpaperimage puts the path
+# itself into such a script: a "'" makes it refuse, a "\" makes it name another file).
 tell_kde() {
-    run plasma-apply-wallpaperimage "$fresh"
+    uri=$(file_uri "$fresh")
+    run dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell \
+        org.kde.PlasmaShell.evaluateScript "string:var uri = \"$uri\";
+var all = desktops();
+if (all.length === 0)
+    throw new Error(\"Plasma has no desktop to show it on\");
+for (var i = 0; i < all.length; i++) {
+    all[i].wallpaperPlugin = \"org.kde.image\";
+    all[i].currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];
+    all[i].writeConfig(\"Image\", uri);
+}" >/dev/null
 }
 
 show_kde() {
-    need plasma-apply-wallpaperimage
+    need dbus-send
+    bus_has org.kde.plasmashell ||
+        fail "found $found but no Plasma desktop (plasmashell) on this session's D-Bus; start it (plasmashell) in the session, then run $me again"
     show_fresh tell_kde
 }
 
@@ -318,10 +343,11 @@ lxqt_settings() {
         END { print (mode == "" ? "none" : mode) }' "$lxqt_file")
 }
 
-# pcmanfm_bus METHOD ARG...: a call to the session bus itself, its answer's words.
-pcmanfm_bus() {
+# pcmanfm_pid: the process id of the pcmanfm-qt on the session bus, as the bus answers.
+pcmanfm_pid() {
     limited dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus "org.freedesktop.DBus.$1" string:org.pcmanfm.PCManFM 2>/dev/null
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.pcmanfm.PCManFM 2>/dev/null | awk '{ print $NF }'
 }
 
 tell_lxqt() {
@@ -333,15 +359,13 @@ tell_lxqt() {
 # changes; each of these still ends with status 0.
 show_lxqt() {
     need pcmanfm-qt dbus-send
-    case $(pcmanfm_bus NameHasOwner) in
-    *'boolean true'*) ;;
-    *) fail "found $found but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run $me again" ;;
-    esac
+    bus_has org.pcmanfm.PCManFM ||
+        fail "found $found but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run $me again"
     case $(limited dbus-send --session --print-reply=literal --dest=org.pcmanfm.PCManFM /Application \
         org.freedesktop.DBus.Properties.Get string:org.pcmanfm.Application string:desktopManagerEnabled 2>/dev/null) in
     *'boolean false'*) fail "found $found but its pcmanfm-qt draws no desktop; start it (pcmanfm-qt --desktop --profile=lxqt), then run $me again" ;;
     esac
-    lxqt_pid=$(pcmanfm_bus GetConnectionUnixProcessID | awk '{ print $NF }')
+    lxqt_pid=$(pcmanfm_pid)
     case $lxqt_pid in
     '' | *[!0-9]*) ;;
     *)

@@ -1,14 +1,18 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# KDE Plasma and LXQt through stand-ins for plasma-apply-wallpaperimage and pcmanfm-qt on PATH
-# that record what quibbetizer-show gives them (the real shells are run by their own tests).
-# Each run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own
-# files; the second run removes the first name, so the folder does not grow; a failing command
-# leaves the name shown before and reports the failure. For LXQt a stand-in dbus-send answers
-# for a pcmanfm-qt desktop (a stand-in process with the real one's command line and its own
-# environment); then a table of its settings as the desktop reads them: the mode "none", or a
-# settings file without a mode, is refused with one line and nothing handed over.
+# KDE Plasma and LXQt through stand-ins on PATH that record what quibbetizer-show gives them: for
+# Plasma a dbus-send that answers for a plasmashell on the session bus and records the script
+# Plasma is asked to run; for LXQt pcmanfm-qt (the real shells are run by their own tests). Each
+# run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own files;
+# for Plasma as a file:// URI in the script, percent-encoded down to characters a script string
+# takes as they are, from a home whose name holds quotes, "$", "\", a space and "é"; the second
+# run removes the first name, so the folder does not grow; a failing command leaves the name
+# shown before and reports the failure. With no plasmashell on the bus the run says so in one
+# line and makes nothing. For LXQt the stand-in dbus-send answers for a pcmanfm-qt desktop (a
+# stand-in process with the real one's command line and its own environment); then a table of
+# its settings as the desktop reads them: the mode "none", or a settings file without a mode, is
+# refused with one line and nothing handed over.
 # Usage: show_kde_lxqt_standin_records_args_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
@@ -20,15 +24,13 @@ need_tools dash convert flock
 fresh_dir "$work"
 mkdir -p "$work/bin" "$work/desktop"
 # A stand-in records its arguments, each ended by a NUL, one call a file; FAIL makes it fail.
-for tool in plasma-apply-wallpaperimage pcmanfm-qt; do
-    cat >"$work/bin/$tool" <<STANDIN
+cat >"$work/bin/pcmanfm-qt" <<STANDIN
 #!/bin/sh
 n=\$(ls "$work/calls" | wc -l)
 printf '%s\\0' "\$@" >"$work/calls/\$n"
 [ ! -e "$work/fail" ] || exit 3
 STANDIN
-    chmod +x "$work/bin/$tool"
-done
+chmod +x "$work/bin/pcmanfm-qt"
 
 # The desktop's pcmanfm-qt: a process whose command line and environment the script reads.
 cat >"$work/desktop/pcmanfm-qt" <<'STANDIN'
@@ -49,13 +51,21 @@ start_desktop() {
     desktop_pid=$!
 }
 
-# The session bus as pcmanfm-qt's desktop makes it answer.
+# The session bus as pcmanfm-qt's desktop and plasmashell make it answer (NO_PLASMA: without
+# plasmashell); Plasma's scripts are recorded as the calls above.
 cat >"$work/bin/dbus-send" <<STANDIN
 #!/bin/sh
 case "\$*" in
 *NameHasOwner\ string:org.pcmanfm.PCManFM) echo '   boolean true' ;;
+*NameHasOwner\ string:org.kde.plasmashell)
+    if [ -e "$work/no-plasma" ]; then echo '   boolean false'; else echo '   boolean true'; fi ;;
 *Properties.Get\ string:org.pcmanfm.Application\ string:desktopManagerEnabled) echo '   variant       boolean true' ;;
 *GetConnectionUnixProcessID\ string:org.pcmanfm.PCManFM) echo "   uint32 \$(cat "$work/desktop.pid")" ;;
+*' /PlasmaShell org.kde.PlasmaShell.evaluateScript string:'*)
+    n=\$(ls "$work/calls" | wc -l)
+    printf '%s\\0' "\$@" >"$work/calls/\$n"
+    [ ! -e "$work/fail" ] || exit 3
+    echo '   ' ;;
 *) exit 1 ;;
 esac
 STANDIN
@@ -63,14 +73,49 @@ chmod +x "$work/bin/dbus-send"
 mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
 printf '[Desktop]\nWallpaperMode=stretch\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
 
-# last_path: the path the last call was given (its last argument).
+# uri_path URI: the path a file:// URI of characters A-Z a-z 0-9 . _ ~ / - and %XX names.
+uri_path() {
+    case $1 in
+    file://*) ;;
+    *) fail "not a file:// URI: $1" ;;
+    esac
+    # shellcheck disable=SC2059 # the format is the path with each %XX as an octal escape
+    printf "$(printf '%s' "${1#file://}" | LC_ALL=C awk '
+        function hex(d) { return index("0123456789ABCDEF", d) - 1 }
+        {
+            out = ""
+            while (match($0, /%[0-9A-F][0-9A-F]/)) {
+                byte = hex(substr($0, RSTART + 1, 1)) * 16 + hex(substr($0, RSTART + 2, 1))
+                out = out substr($0, 1, RSTART - 1) sprintf("\\%03o", byte)
+                $0 = substr($0, RSTART + 3)
+            }
+            printf "%s%s", out, $0
+        }')"
+}
+
+# last_path: the path the last call was given: its last argument, or for Plasma the URI its
+# script holds, which must need no quoting in the script's string.
 last_path() {
     n=$(($(ls "$work/calls" | wc -l) - 1))
-    tr '\0' '\n' <"$work/calls/$n" | tail -n 1
+    last=$(tr '\0' '\n' <"$work/calls/$n" | tail -n 1)
+    [ "$desktop" = KDE ] || {
+        printf '%s\n' "$last"
+        return
+    }
+    script=$(tr '\0' '\n' <"$work/calls/$n" | sed -n '/^string:/,$p')
+    uris=$(printf '%s\n' "$script" | grep -o '"file://[^"]*"') || fail "no file:// URI in: $script"
+    [ "$(printf '%s\n' "$uris" | wc -l)" -eq 1 ] || fail "more than one URI in: $script"
+    uri=$(printf '%s' "$uris" | tr -d '"')
+    case $uri in
+    file://*[!A-Za-z0-9._~/%-]*) fail "the URI holds characters a script string may read apart: $uri" ;;
+    *"/k%27o%20%22%24%5C%20%C3%A9/.local/share/Quibbetizer/shown/Quib-"*.bmp) ;;
+    *) fail "the URI does not encode the home's name as expected: $uri" ;;
+    esac
+    uri_path "$uri"
 }
 
 # desktop|tool's arguments before the path|home
-cases='KDE|plasma-apply-wallpaperimage|k home é
+cases='KDE|dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript|k'"'"'o "$\ é
 LXQt|pcmanfm-qt --set-wallpaper|l $home'
 
 while IFS='|' read -r desktop before home_name; do
@@ -89,9 +134,11 @@ while IFS='|' read -r desktop before home_name; do
     new_picture "$data" "$orange"
     dash "$show" || fail "$desktop: the first run failed"
     first=$(last_path)
+    # The arguments before the last one (which for Plasma is the script).
     # shellcheck disable=SC2086 # the words of $before
-    expected_args=$(set -- $before && shift && printf '%s\n' "$@" "$first")
-    [ "$(tr '\0' '\n' <"$work/calls/0")" = "$expected_args" ] ||
+    expected_args=$(set -- $before && shift && printf '%s\n' "$@")
+    given=$(tr '\0' '\n' <"$work/calls/0" | head -n "$(printf '%s\n' "$expected_args" | wc -l)")
+    [ "$given" = "$expected_args" ] && [ "$(tr -cd '\0' <"$work/calls/0" | wc -c)" -eq $(($(printf '%s\n' "$expected_args" | wc -l) + 1)) ] ||
         fail "$desktop: called with $(tr '\0' ' ' <"$work/calls/0")"
     case $first in
     "$folder/shown/"*.bmp) ;;
@@ -119,6 +166,22 @@ while IFS='|' read -r desktop before home_name; do
     expect_line "$work/errors" "quibbetizer-show: ${before%% *} failed (status 3)"
     [ "$(shown_names "$folder")" = "${second##*/}" ] ||
         fail "$desktop: after a failure the folder holds $(shown_names "$folder")"
+    rm -f "$work/fail"
+
+    # With no plasmashell on the bus: one line, nothing handed over, no name made.
+    if [ "$desktop" = KDE ]; then
+        touch "$work/no-plasma"
+        calls=$(ls "$work/calls")
+        status=0
+        dash "$show" 2>"$work/errors" || status=$?
+        rm "$work/no-plasma"
+        [ "$status" -eq 1 ] || fail "KDE without plasmashell: status $status"
+        [ "$(cat "$work/errors")" = "quibbetizer-show: found KDE (XDG_CURRENT_DESKTOP) but no Plasma desktop (plasmashell) on this session's D-Bus; start it (plasmashell) in the session, then run quibbetizer-show again" ] ||
+            fail "KDE without plasmashell: said $(cat "$work/errors")"
+        [ "$(ls "$work/calls")" = "$calls" ] || fail "KDE without plasmashell: Plasma was given a script"
+        [ "$(shown_names "$folder")" = "${second##*/}" ] ||
+            fail "KDE without plasmashell: the folder holds $(shown_names "$folder")"
+    fi
     echo "ok: $desktop: $first, then $second"
 done <<CASES
 $cases
