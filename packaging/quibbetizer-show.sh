@@ -92,7 +92,7 @@ esac
 find_data_home || fail "$data_home_problem"
 folder=$data_home/Quibbetizer
 picture=$folder/Quib.bmp
-# Fresh names for the desktops that keep a picture by its path, in a folder of their own beside
+# Fresh names of the picture for the desktops (see show_fresh), in a folder of their own beside
 # Larkspin!'s files.
 shown=$folder/shown
 
@@ -219,10 +219,12 @@ fresh_copy() {
         fail "cannot copy the picture into $(one_line "$shown")"
 }
 
-# show_fresh TELL: for the desktops that keep a picture by its path or URI (and would not reload
-# one they were given before), a name they have not seen: TELL (a function) gives them $fresh.
-# Once told, the names shown before go; when TELL fails, $fresh goes too unless the desktop may
-# have seen it, so the name the desktop was last told always exists and nothing piles up.
+# show_fresh TELL: a name of the picture the desktop has not seen: TELL (a function) gives it
+# $fresh. Plasma and LXQt keep a picture by its path, and GNOME Shell misses a replacement made
+# while it showed another picture, so each needs a new name to show a new picture; Cinnamon,
+# MATE and Xfce 4.18 watch the file, and get one as well, so that all are told one way. Once
+# told, the names shown before go; when TELL fails, $fresh goes too unless the desktop may have
+# seen it, so the name the desktop was last told always exists and nothing piles up.
 show_fresh() {
     take_turn
     fresh_copy
@@ -238,9 +240,9 @@ show_fresh() {
 
 # --- The desktops --------------------------------------------------------------------------
 
-# GNOME Shell may keep showing the picture it had for a URI when that URI is set again soon
-# after the user chose another, so each run gives a fresh one; Cinnamon and MATE, whose
-# backgrounds are drawn much the same way, get the same.
+# GNOME Shell watches the file only while it shows it: one replaced while the user's own picture
+# was on screen is missed, and its URI set again brings back the picture before. Cinnamon (its
+# csd-background) and MATE (caja) watch the file; they get fresh names all the same.
 tell_gnome() {
     uri=$(file_uri "$fresh")
     run gsettings set org.gnome.desktop.background picture-uri "'$uri'" || return 1
@@ -273,10 +275,10 @@ show_mate() {
     show_fresh tell_mate
 }
 
-# Plasma is given a script of its own to run: every desktop shows the image wallpaper, its
-# picture a file:// URI. The URI is percent-encoded down to characters that need no quoting in a
-# script string, so any path gets through as it is (plasma-apply-wallpaperimage puts the path
-# itself into such a script: a "'" makes it refuse, a "\" makes it name another file).
+# Plasma, which keeps a picture by its path, runs a script of ours: every desktop shows the image
+# wallpaper, its picture a file:// URI percent-encoded down to characters that need no quoting
+# in a script string, so that any path gets through as it is. (plasma-apply-wallpaperimage
+# refuses a path with a "'", and given one with a "\" reports success and shows nothing new.)
 tell_kde() {
     uri=$(file_uri "$fresh")
     run dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell \

@@ -73,26 +73,6 @@ chmod +x "$work/bin/dbus-send"
 mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
 printf '[Desktop]\nWallpaperMode=stretch\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
 
-# uri_path URI: the path a file:// URI of characters A-Z a-z 0-9 . _ ~ / - and %XX names.
-uri_path() {
-    case $1 in
-    file://*) ;;
-    *) fail "not a file:// URI: $1" ;;
-    esac
-    # shellcheck disable=SC2059 # the format is the path with each %XX as an octal escape
-    printf "$(printf '%s' "${1#file://}" | LC_ALL=C awk '
-        function hex(d) { return index("0123456789ABCDEF", d) - 1 }
-        {
-            out = ""
-            while (match($0, /%[0-9A-F][0-9A-F]/)) {
-                byte = hex(substr($0, RSTART + 1, 1)) * 16 + hex(substr($0, RSTART + 2, 1))
-                out = out substr($0, 1, RSTART - 1) sprintf("\\%03o", byte)
-                $0 = substr($0, RSTART + 3)
-            }
-            printf "%s%s", out, $0
-        }')"
-}
-
 # last_path: the path the last call was given: its last argument, or for Plasma the URI its
 # script holds, which must need no quoting in the script's string.
 last_path() {
@@ -102,12 +82,8 @@ last_path() {
         printf '%s\n' "$last"
         return
     }
-    script=$(tr '\0' '\n' <"$work/calls/$n" | sed -n '/^string:/,$p')
-    uris=$(printf '%s\n' "$script" | grep -o '"file://[^"]*"') || fail "no file:// URI in: $script"
-    [ "$(printf '%s\n' "$uris" | wc -l)" -eq 1 ] || fail "more than one URI in: $script"
-    uri=$(printf '%s' "$uris" | tr -d '"')
+    uri=$(script_uri "$(tr '\0' '\n' <"$work/calls/$n" | sed -n '/^string:/,$p')")
     case $uri in
-    file://*[!A-Za-z0-9._~/%-]*) fail "the URI holds characters a script string may read apart: $uri" ;;
     *"/k%27o%20%22%24%5C%20%C3%A9/.local/share/Quibbetizer/shown/Quib-"*.bmp) ;;
     *) fail "the URI does not encode the home's name as expected: $uri" ;;
     esac
