@@ -311,9 +311,13 @@ lxqt_settings() {
         /^(-p|--profile)$/ { take = 1 }
         /^-p./ { print substr($0, 3); exit }')
     [ -n "$profile" ] || profile=default
-    # Its environment decides where it looks, not this one (which a service may not share).
-    if environment=$(tr '\0' '\n' <"/proc/$lxqt_pid/environ" 2>/dev/null); then
-        its() { printf '%s\n' "$environment" | sed -n "s/^$1=//p" | head -n 1; }
+    # Its environment decides where it looks, not this one (which a service may not share). Its
+    # entries end with a NUL; a value may hold line breaks, which are NULs while it is looked for.
+    if tr '\0\n' '\n\0' <"/proc/$lxqt_pid/environ" >/dev/null 2>&1; then
+        its() {
+            tr '\0\n' '\n\0' <"/proc/$lxqt_pid/environ" 2>/dev/null | sed -n "s/^$1=//p" |
+                head -n 1 | tr '\0' '\n'
+        }
     else
         its() { eval "printf '%s\n' \"\${$1-}\""; }
     fi

@@ -113,9 +113,11 @@ while IFS='|' read -r desktop before home_name; do
     # The arguments before the last one (which for Plasma is the script).
     # shellcheck disable=SC2086 # the words of $before
     expected_args=$(set -- $before && shift && printf '%s\n' "$@")
-    given=$(tr '\0' '\n' <"$work/calls/0" | head -n "$(printf '%s\n' "$expected_args" | wc -l)")
-    [ "$given" = "$expected_args" ] && [ "$(tr -cd '\0' <"$work/calls/0" | wc -c)" -eq $(($(printf '%s\n' "$expected_args" | wc -l) + 1)) ] ||
+    count=$(printf '%s\n' "$expected_args" | wc -l)
+    given=$(tr '\0' '\n' <"$work/calls/0" | head -n "$count")
+    if [ "$given" != "$expected_args" ] || [ "$(tr -cd '\0' <"$work/calls/0" | wc -c)" -ne $((count + 1)) ]; then
         fail "$desktop: called with $(tr '\0' ' ' <"$work/calls/0")"
+    fi
     case $first in
     "$folder/shown/"*.bmp) ;;
     *) fail "$desktop: given $first, not a fresh name under $folder/shown" ;;
@@ -168,8 +170,9 @@ desktop_pid=
 # LXQt's settings, read where its desktop reads them: its profile's own file in its
 # XDG_CONFIG_HOME (else HOME/.config), else the first of its XDG_CONFIG_DIRS that has one; in a
 # file, a missing mode is "none". In each case this run's own environment names other folders.
+# A home whose name holds a line break ("two-lines") is read whole from its environment.
 # desktop's arguments|its profile|its XDG_CONFIG_HOME ("-": unset)|user file|first system
-# file|refused ("ok": shown)|the file named
+# file|refused ("ok": shown)|the file named|home (by default a plain one)
 cases='--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
 --desktop --profile=lxqt|lxqt|-|nomode|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
 --desktop --profile=lxqt|lxqt|@WORK@/its-config|none|stretch|none|@WORK@/its-config/pcmanfm-qt/lxqt/settings.conf
@@ -179,11 +182,15 @@ cases='--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-
 --desktop --profile=lxqt|lxqt|-|zoom|none|ok|
 --desktop --profile=lxqt|lxqt|-|-|stretch|ok|
 --desktop --profile=lxqt|lxqt|@WORK@/its-config|-|stretch|ok|
---desktop --profile lxqt|lxqt|-|-|-|ok|'
+--desktop --profile lxqt|lxqt|-|-|-|ok|
+--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf|two-lines
+--desktop --profile=lxqt|lxqt|-|zoom|none|ok||two-lines'
 
-home=$work/settings-home
 checked=0
-while IFS='|' read -r args profile its_config user system mode file; do
+while IFS='|' read -r args profile its_config user system mode file home_kind; do
+    home=$work/settings-home
+    [ "$home_kind" != two-lines ] || home="$work/settings
+home"
     rm -rf "$home" "$work/its-config" "$work/xdg-first" "$work/calls" "$work/fail"
     mkdir -p "$work/calls"
     clean_session "$home"
@@ -228,7 +235,7 @@ while IFS='|' read -r args profile its_config user system mode file; do
         [ "$status" -eq 1 ] || fail "case $checked ($args, $user, $system): status $status"
         case $file in
         -) where="pcmanfm-qt's defaults" ;;
-        *) where=$(printf '%s' "$file" | sed "s|@HOME@|$home|; s|@WORK@|$work|") ;;
+        *) where=$(printf '%s' "$file" | sed "s|@HOME@|$(printf '%s' "$home" | tr '\n' '?')|; s|@WORK@|$work|") ;;
         esac
         [ "$(cat "$work/errors")" = "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) set to show no wallpaper (WallpaperMode=none in $where); choose a wallpaper mode (pcmanfm-qt --desktop-pref bg), then run quibbetizer-show again" ] ||
             fail "case $checked ($args, $user, $system): said $(cat "$work/errors")"
@@ -240,5 +247,5 @@ while IFS='|' read -r args profile its_config user system mode file; do
 done <<CASES
 $cases
 CASES
-[ "$checked" -eq 10 ] || fail "ran $checked settings cases"
+[ "$checked" -eq 12 ] || fail "ran $checked settings cases"
 echo "PASS"
