@@ -1,15 +1,15 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and home
-# (its name has a double quote, "$", a space and "é"). quibbetizer-show has
-# plasmashell run a script over D-Bus that gives it a fresh name of the picture, and a screenshot
-# shows it: the first picture; replaced as Larkspin! replaces it; replaced again; and back to
-# Quib.bmp after the user showed another picture with plasma-apply-wallpaperimage. Plasma keeps a
-# picture by its path: given Quib.bmp's own path again after it was replaced, it goes on showing
-# the old picture (the reason for fresh names); the next run shows the new one. Once plasmashell
-# has quit, the run says so in one line and leaves the name shown before. Nothing the session
-# started is left running.
+# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and
+# home (its name has a double quote, "$", a space and "é"). quibbetizer-show has plasmashell run
+# a script over D-Bus that gives it a fresh name of the picture, and a screenshot shows it: the
+# first picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after
+# the user showed another picture with plasma-apply-wallpaperimage. Plasma keeps a picture by its
+# path: given Quib.bmp's own path again after it was replaced, it goes on showing the old picture
+# (the reason for fresh names); the next run shows the new one. Once plasmashell has quit, the
+# run says so in one line and leaves the name shown before. Nothing the session started is left
+# running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
