@@ -92,7 +92,7 @@ esac
 find_data_home || fail "$data_home_problem"
 folder=$data_home/Quibbetizer
 picture=$folder/Quib.bmp
-# Fresh names for the desktops that keep a picture by its path, in a folder of their own beside
+# Fresh names of the picture for the desktops (see show_fresh), in a folder of their own beside
 # Larkspin!'s files.
 shown=$folder/shown
 
@@ -169,6 +169,15 @@ gvariant_string() {
     printf "'\n"
 }
 
+# bus_has NAME: NAME has an owner on the session bus.
+bus_has() {
+    case $(limited dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
+        /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null) in
+    *'boolean true'*) return 0 ;;
+    esac
+    return 1
+}
+
 has_key() {
     limited gsettings range "$1" "$2" >/dev/null 2>&1
 }
@@ -210,10 +219,12 @@ fresh_copy() {
         fail "cannot copy the picture into $(one_line "$shown")"
 }
 
-# show_fresh TELL: for the desktops that keep a picture by its path or URI (and would not reload
-# one they were given before), a name they have not seen: TELL (a function) gives them $fresh.
-# Once told, the names shown before go; when TELL fails, $fresh goes too unless the desktop may
-# have seen it, so the name the desktop was last told always exists and nothing piles up.
+# show_fresh TELL: a name of the picture the desktop has not seen: TELL (a function) gives it
+# $fresh. Plasma and LXQt keep a picture by its path, and GNOME Shell misses a replacement made
+# while it showed another picture, so each needs a new name to show a new picture; Cinnamon,
+# MATE and Xfce 4.18 watch the file, and get one as well, so that all are told one way. Once
+# told, the names shown before go; when TELL fails, $fresh goes too unless the desktop may have
+# seen it, so the name the desktop was last told always exists and nothing piles up.
 show_fresh() {
     take_turn
     fresh_copy
@@ -229,9 +240,9 @@ show_fresh() {
 
 # --- The desktops --------------------------------------------------------------------------
 
-# GNOME Shell may keep showing the picture it had for a URI when that URI is set again soon
-# after the user chose another, so each run gives a fresh one; Cinnamon and MATE, whose
-# backgrounds are drawn much the same way, get the same.
+# GNOME Shell watches the file only while it shows it: one replaced while the user's own picture
+# was on screen is missed, and its URI set again brings back the picture before. Cinnamon (its
+# csd-background) and MATE (caja) watch the file; they get fresh names all the same.
 tell_gnome() {
     uri=$(file_uri "$fresh")
     run gsettings set org.gnome.desktop.background picture-uri "'$uri'" || return 1
@@ -264,12 +275,28 @@ show_mate() {
     show_fresh tell_mate
 }
 
+# Plasma, which keeps a picture by its path, runs a script of ours: every desktop shows the image
+# wallpaper, its picture a file:// URI percent-encoded down to characters that need no quoting
+# in a script string, so that any path gets through as it is. (plasma-apply-wallpaperimage
+# refuses a path with a "'", and given one with a "\" reports success and shows nothing new.)
 tell_kde() {
-    run plasma-apply-wallpaperimage "$fresh"
+    uri=$(file_uri "$fresh")
+    run dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell \
+        org.kde.PlasmaShell.evaluateScript "string:var uri = \"$uri\";
+var all = desktops();
+if (all.length === 0)
+    throw new Error(\"Plasma has no desktop to show it on\");
+for (var i = 0; i < all.length; i++) {
+    all[i].wallpaperPlugin = \"org.kde.image\";
+    all[i].currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];
+    all[i].writeConfig(\"Image\", uri);
+}" >/dev/null
 }
 
 show_kde() {
-    need plasma-apply-wallpaperimage
+    need dbus-send
+    bus_has org.kde.plasmashell ||
+        fail "found $found but no Plasma desktop (plasmashell) on this session's D-Bus; start it (plasmashell) in the session, then run $me again"
     show_fresh tell_kde
 }
 
@@ -284,10 +311,13 @@ lxqt_settings() {
         /^(-p|--profile)$/ { take = 1 }
         /^-p./ { print substr($0, 3); exit }')
     [ -n "$profile" ] || profile=default
-    # Its environment decides where it looks, not this one (which a service may not share).
-    # Read NUL by NUL: a value may hold a line break (a home folder's name may).
-    if [ -r "/proc/$lxqt_pid/environ" ]; then
-        its() { sed -z -n "s/^$1=//p" "/proc/$lxqt_pid/environ" 2>/dev/null | head -z -n 1 | tr -d '\0'; }
+    # Its environment decides where it looks, not this one (which a service may not share). Its
+    # entries end with a NUL; a value may hold line breaks, which are NULs while it is looked for.
+    if tr '\0\n' '\n\0' <"/proc/$lxqt_pid/environ" >/dev/null 2>&1; then
+        its() {
+            tr '\0\n' '\n\0' <"/proc/$lxqt_pid/environ" 2>/dev/null | sed -n "s/^$1=//p" |
+                head -n 1 | tr '\0' '\n'
+        }
     else
         its() { eval "printf '%s\n' \"\${$1-}\""; }
     fi
@@ -319,10 +349,11 @@ lxqt_settings() {
         END { print (mode == "" ? "none" : mode) }' "$lxqt_file")
 }
 
-# pcmanfm_bus METHOD ARG...: a call to the session bus itself, its answer's words.
-pcmanfm_bus() {
+# pcmanfm_pid: the process id of the pcmanfm-qt on the session bus, as the bus answers.
+pcmanfm_pid() {
     limited dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus \
-        /org/freedesktop/DBus "org.freedesktop.DBus.$1" string:org.pcmanfm.PCManFM 2>/dev/null
+        /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+        string:org.pcmanfm.PCManFM 2>/dev/null | awk '{ print $NF }'
 }
 
 tell_lxqt() {
@@ -334,15 +365,13 @@ tell_lxqt() {
 # changes; each of these still ends with status 0.
 show_lxqt() {
     need pcmanfm-qt dbus-send
-    case $(pcmanfm_bus NameHasOwner) in
-    *'boolean true'*) ;;
-    *) fail "found $found but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run $me again" ;;
-    esac
+    bus_has org.pcmanfm.PCManFM ||
+        fail "found $found but no pcmanfm-qt desktop on this session's D-Bus; start it (pcmanfm-qt --desktop --profile=lxqt) in the session, then run $me again"
     case $(limited dbus-send --session --print-reply=literal --dest=org.pcmanfm.PCManFM /Application \
         org.freedesktop.DBus.Properties.Get string:org.pcmanfm.Application string:desktopManagerEnabled 2>/dev/null) in
     *'boolean false'*) fail "found $found but its pcmanfm-qt draws no desktop; start it (pcmanfm-qt --desktop --profile=lxqt), then run $me again" ;;
     esac
-    lxqt_pid=$(pcmanfm_bus GetConnectionUnixProcessID | awk '{ print $NF }')
+    lxqt_pid=$(pcmanfm_pid)
     case $lxqt_pid in
     '' | *[!0-9]*) ;;
     *)

@@ -40,6 +40,8 @@ for recommended in qt6-translations-l10n qt6-wayland; do
     grep '^ Recommends: ' "$work/info" | tr ' ,' '\n\n' | grep -qx "$recommended" ||
         fail "$recommended is not recommended"
 done
+# quibbetizer-show talks to Plasma's and LXQt's desktops with dbus-send.
+grep '^ Suggests: ' "$work/info" | tr ' ,' '\n\n' | grep -qx dbus-bin || fail "dbus-bin is not suggested"
 grep -q '^ Depends: .*libqt6widgets6' "$work/info" || fail "Depends does not come from the binaries"
 for script in preinst postinst prerm postrm; do
     if grep -qw "$script" "$work/info"; then fail "the package has a $script script"; fi

@@ -1,14 +1,18 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# KDE Plasma and LXQt through stand-ins for plasma-apply-wallpaperimage and pcmanfm-qt on PATH
-# that record what quibbetizer-show gives them (the real shells are run by their own tests).
-# Each run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own
-# files; the second run removes the first name, so the folder does not grow; a failing command
-# leaves the name shown before and reports the failure. For LXQt a stand-in dbus-send answers
-# for a pcmanfm-qt desktop (a stand-in process with the real one's command line and its own
-# environment); then a table of its settings as the desktop reads them: the mode "none", or a
-# settings file without a mode, is refused with one line and nothing handed over.
+# KDE Plasma and LXQt through stand-ins on PATH that record what quibbetizer-show gives them: for
+# Plasma a dbus-send that answers for a plasmashell on the session bus and records the script
+# Plasma is asked to run; for LXQt pcmanfm-qt (the real shells are run by their own tests). Each
+# run hands over a fresh name holding the picture as it is then, outside Larkspin!'s own files;
+# for Plasma as a file:// URI in the script, percent-encoded down to characters a script string
+# takes as they are, from a home whose name holds quotes, "$", "\", a space and "é"; the second
+# run removes the first name, so the folder does not grow; a failing command leaves the name
+# shown before and reports the failure. With no plasmashell on the bus the run says so in one
+# line and makes nothing. For LXQt the stand-in dbus-send answers for a pcmanfm-qt desktop (a
+# stand-in process with the real one's command line and its own environment); then a table of
+# its settings as the desktop reads them: the mode "none", or a settings file without a mode, is
+# refused with one line and nothing handed over.
 # Usage: show_kde_lxqt_standin_records_args_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
@@ -20,15 +24,13 @@ need_tools dash convert flock
 fresh_dir "$work"
 mkdir -p "$work/bin" "$work/desktop"
 # A stand-in records its arguments, each ended by a NUL, one call a file; FAIL makes it fail.
-for tool in plasma-apply-wallpaperimage pcmanfm-qt; do
-    cat >"$work/bin/$tool" <<STANDIN
+cat >"$work/bin/pcmanfm-qt" <<STANDIN
 #!/bin/sh
 n=\$(ls "$work/calls" | wc -l)
 printf '%s\\0' "\$@" >"$work/calls/\$n"
 [ ! -e "$work/fail" ] || exit 3
 STANDIN
-    chmod +x "$work/bin/$tool"
-done
+chmod +x "$work/bin/pcmanfm-qt"
 
 # The desktop's pcmanfm-qt: a process whose command line and environment the script reads.
 cat >"$work/desktop/pcmanfm-qt" <<'STANDIN'
@@ -51,13 +53,21 @@ start_desktop() {
     desktop_pid=$!
 }
 
-# The session bus as pcmanfm-qt's desktop makes it answer.
+# The session bus as pcmanfm-qt's desktop and plasmashell make it answer (NO_PLASMA: without
+# plasmashell); Plasma's scripts are recorded as the calls above.
 cat >"$work/bin/dbus-send" <<STANDIN
 #!/bin/sh
 case "\$*" in
 *NameHasOwner\ string:org.pcmanfm.PCManFM) echo '   boolean true' ;;
+*NameHasOwner\ string:org.kde.plasmashell)
+    if [ -e "$work/no-plasma" ]; then echo '   boolean false'; else echo '   boolean true'; fi ;;
 *Properties.Get\ string:org.pcmanfm.Application\ string:desktopManagerEnabled) echo '   variant       boolean true' ;;
 *GetConnectionUnixProcessID\ string:org.pcmanfm.PCManFM) echo "   uint32 \$(cat "$work/desktop.pid")" ;;
+*' /PlasmaShell org.kde.PlasmaShell.evaluateScript string:'*)
+    n=\$(ls "$work/calls" | wc -l)
+    printf '%s\\0' "\$@" >"$work/calls/\$n"
+    [ ! -e "$work/fail" ] || exit 3
+    echo '   ' ;;
 *) exit 1 ;;
 esac
 STANDIN
@@ -65,14 +75,25 @@ chmod +x "$work/bin/dbus-send"
 mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
 printf '[Desktop]\nWallpaperMode=stretch\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
 
-# last_path: the path the last call was given (its last argument).
+# last_path: the path the last call was given: its last argument, or for Plasma the URI its
+# script holds, which must need no quoting in the script's string.
 last_path() {
     n=$(($(ls "$work/calls" | wc -l) - 1))
-    tr '\0' '\n' <"$work/calls/$n" | tail -n 1
+    last=$(tr '\0' '\n' <"$work/calls/$n" | tail -n 1)
+    [ "$desktop" = KDE ] || {
+        printf '%s\n' "$last"
+        return
+    }
+    uri=$(script_uri "$(tr '\0' '\n' <"$work/calls/$n" | sed -n '/^string:/,$p')")
+    case $uri in
+    *"/k%27o%20%22%24%5C%20%C3%A9/.local/share/Quibbetizer/shown/Quib-"*.bmp) ;;
+    *) fail "the URI does not encode the home's name as expected: $uri" ;;
+    esac
+    uri_path "$uri"
 }
 
 # desktop|tool's arguments before the path|home
-cases='KDE|plasma-apply-wallpaperimage|k home é
+cases='KDE|dbus-send --session --print-reply=literal --dest=org.kde.plasmashell /PlasmaShell org.kde.PlasmaShell.evaluateScript|k'"'"'o "$\ é
 LXQt|pcmanfm-qt --set-wallpaper|l $home'
 
 while IFS='|' read -r desktop before home_name; do
@@ -91,10 +112,14 @@ while IFS='|' read -r desktop before home_name; do
     new_picture "$data" "$orange"
     dash "$show" || fail "$desktop: the first run failed"
     first=$(last_path)
+    # The arguments before the last one (which for Plasma is the script).
     # shellcheck disable=SC2086 # the words of $before
-    expected_args=$(set -- $before && shift && printf '%s\n' "$@" "$first")
-    [ "$(tr '\0' '\n' <"$work/calls/0")" = "$expected_args" ] ||
+    expected_args=$(set -- $before && shift && printf '%s\n' "$@")
+    count=$(printf '%s\n' "$expected_args" | wc -l)
+    given=$(tr '\0' '\n' <"$work/calls/0" | head -n "$count")
+    if [ "$given" != "$expected_args" ] || [ "$(tr -cd '\0' <"$work/calls/0" | wc -c)" -ne $((count + 1)) ]; then
         fail "$desktop: called with $(tr '\0' ' ' <"$work/calls/0")"
+    fi
     case $first in
     "$folder/shown/"*.bmp) ;;
     *) fail "$desktop: given $first, not a fresh name under $folder/shown" ;;
@@ -121,6 +146,22 @@ while IFS='|' read -r desktop before home_name; do
     expect_line "$work/errors" "quibbetizer-show: ${before%% *} failed (status 3)"
     [ "$(shown_names "$folder")" = "${second##*/}" ] ||
         fail "$desktop: after a failure the folder holds $(shown_names "$folder")"
+    rm -f "$work/fail"
+
+    # With no plasmashell on the bus: one line, nothing handed over, no name made.
+    if [ "$desktop" = KDE ]; then
+        touch "$work/no-plasma"
+        calls=$(ls "$work/calls")
+        status=0
+        dash "$show" 2>"$work/errors" || status=$?
+        rm "$work/no-plasma"
+        [ "$status" -eq 1 ] || fail "KDE without plasmashell: status $status"
+        [ "$(cat "$work/errors")" = "quibbetizer-show: found KDE (XDG_CURRENT_DESKTOP) but no Plasma desktop (plasmashell) on this session's D-Bus; start it (plasmashell) in the session, then run quibbetizer-show again" ] ||
+            fail "KDE without plasmashell: said $(cat "$work/errors")"
+        [ "$(ls "$work/calls")" = "$calls" ] || fail "KDE without plasmashell: Plasma was given a script"
+        [ "$(shown_names "$folder")" = "${second##*/}" ] ||
+            fail "KDE without plasmashell: the folder holds $(shown_names "$folder")"
+    fi
     echo "ok: $desktop: $first, then $second"
 done <<CASES
 $cases
@@ -131,8 +172,9 @@ desktop_pid=
 # LXQt's settings, read where its desktop reads them: its profile's own file in its
 # XDG_CONFIG_HOME (else HOME/.config), else the first of its XDG_CONFIG_DIRS that has one; in a
 # file, a missing mode is "none". In each case this run's own environment names other folders.
+# A home whose name holds a line break ("two-lines") is read whole from its environment.
 # desktop's arguments|its profile|its XDG_CONFIG_HOME ("-": unset)|user file|first system
-# file|refused ("ok": shown)|the file named
+# file|refused ("ok": shown)|the file named|home (by default a plain one)
 cases='--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
 --desktop --profile=lxqt|lxqt|-|nomode|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf
 --desktop --profile=lxqt|lxqt|@WORK@/its-config|none|stretch|none|@WORK@/its-config/pcmanfm-qt/lxqt/settings.conf
@@ -142,11 +184,15 @@ cases='--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-
 --desktop --profile=lxqt|lxqt|-|zoom|none|ok|
 --desktop --profile=lxqt|lxqt|-|-|stretch|ok|
 --desktop --profile=lxqt|lxqt|@WORK@/its-config|-|stretch|ok|
---desktop --profile lxqt|lxqt|-|-|-|ok|'
+--desktop --profile lxqt|lxqt|-|-|-|ok|
+--desktop --profile=lxqt|lxqt|-|none|stretch|none|@HOME@/.config/pcmanfm-qt/lxqt/settings.conf|two-lines
+--desktop --profile=lxqt|lxqt|-|zoom|none|ok||two-lines'
 
-home=$work/settings-home
 checked=0
-while IFS='|' read -r args profile its_config user system mode file; do
+while IFS='|' read -r args profile its_config user system mode file home_kind; do
+    home=$work/settings-home
+    [ "$home_kind" != two-lines ] || home="$work/settings
+home"
     rm -rf "$home" "$work/its-config" "$work/xdg-first" "$work/calls" "$work/fail"
     mkdir -p "$work/calls"
     clean_session "$home"
@@ -192,7 +238,7 @@ while IFS='|' read -r args profile its_config user system mode file; do
         [ "$status" -eq 1 ] || fail "case $checked ($args, $user, $system): status $status"
         case $file in
         -) where="pcmanfm-qt's defaults" ;;
-        *) where=$(printf '%s' "$file" | sed "s|@HOME@|$home|; s|@WORK@|$work|") ;;
+        *) where=$(printf '%s' "$file" | sed "s|@HOME@|$(printf '%s' "$home" | tr '\n' '?')|; s|@WORK@|$work|") ;;
         esac
         [ "$(cat "$work/errors")" = "quibbetizer-show: found LXQt (XDG_CURRENT_DESKTOP) set to show no wallpaper (WallpaperMode=none in $where); choose a wallpaper mode (pcmanfm-qt --desktop-pref bg), then run quibbetizer-show again" ] ||
             fail "case $checked ($args, $user, $system): said $(cat "$work/errors")"
@@ -204,5 +250,5 @@ while IFS='|' read -r args profile its_config user system mode file; do
 done <<CASES
 $cases
 CASES
-[ "$checked" -eq 10 ] || fail "ran $checked settings cases"
+[ "$checked" -eq 12 ] || fail "ran $checked settings cases"
 echo "PASS"

@@ -84,10 +84,11 @@ tree_listing() {
     done)
 }
 
-# shown_names [FOLDER]: what FOLDER/shown holds besides its lock, one a line; FOLDER is
-# $XDG_DATA_HOME/Quibbetizer when not given.
+# shown_names [FOLDER]: what FOLDER/shown (by default the session's Quibbetizer folder) holds
+# besides its lock, one a line.
 shown_names() {
-    for name in "${1:-$XDG_DATA_HOME/Quibbetizer}/shown"/* "${1:-$XDG_DATA_HOME/Quibbetizer}/shown"/.*; do
+    names_in=${1-$XDG_DATA_HOME/Quibbetizer}
+    for name in "$names_in/shown"/* "$names_in/shown"/.*; do
         case ${name##*/} in . | .. | .lock | '*' | '.*') ;; *) printf '%s\n' "${name##*/}" ;; esac
     done
 }
@@ -97,4 +98,36 @@ lock_private() {
     [ -f "$1/shown/.lock" ] || fail "no lock in $1/shown"
     [ "$(stat -c %a "$1/shown/.lock")" = 600 ] ||
         fail "the lock is $(stat -c %a "$1/shown/.lock"), not 600"
+}
+
+# uri_path URI: the path a file:// URI of characters A-Z a-z 0-9 . _ ~ / - and %XX names.
+uri_path() {
+    case $1 in
+    file://*) ;;
+    *) fail "not a file:// URI: $1" ;;
+    esac
+    # shellcheck disable=SC2059 # the format is the path with each %XX as an octal escape
+    printf "$(printf '%s' "${1#file://}" | LC_ALL=C awk '
+        function hex(d) { return index("0123456789ABCDEF", d) - 1 }
+        {
+            out = ""
+            while (match($0, /%[0-9A-F][0-9A-F]/)) {
+                byte = hex(substr($0, RSTART + 1, 1)) * 16 + hex(substr($0, RSTART + 2, 1))
+                out = out substr($0, 1, RSTART - 1) sprintf("\\%03o", byte)
+                $0 = substr($0, RSTART + 3)
+            }
+            printf "%s%s", out, $0
+        }')"
+}
+
+# script_uri SCRIPT: the one file:// URI in a script for Plasma, which must hold only characters
+# that a script string takes as they are.
+script_uri() {
+    uris=$(printf '%s\n' "$1" | grep -o '"file://[^"]*"') || fail "no file:// URI in: $1"
+    [ "$(printf '%s\n' "$uris" | wc -l)" -eq 1 ] || fail "more than one URI in: $1"
+    uri=$(printf '%s' "$uris" | tr -d '"')
+    case ${uri#file://} in
+    *[!A-Za-z0-9._~/%-]*) fail "the URI holds characters a script string may read apart: $uri" ;;
+    esac
+    printf '%s\n' "$uri"
 }

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop command that hangs is stopped at the limit, and so is what it started: a stand-in
-# plasma-apply-wallpaperimage that never ends, with a child of its own that never ends either,
+# dbus-send whose call to Plasma never ends, with a child of its own that never ends either,
 # each either leaving on TERM or ignoring it. quibbetizer-show reports it with one line and
 # status 1 (the service must not be held up), and neither process is left running. The desktop
 # may have taken the fresh name before hanging, so that name stays beside the one shown before;
@@ -21,17 +21,23 @@ fresh_dir "$work"
 trap 'for pid in $(cat "$work"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || :; done' EXIT
 
 mkdir -p "$work/bin"
-# With the file "hang" ("term": ends on TERM; "ignore": ignores it), never ends.
-cat >"$work/bin/plasma-apply-wallpaperimage" <<STANDIN
+# Answers for a plasmashell on the bus; told a picture (its URI appended to "told"), with the
+# file "hang" ("term": ends on TERM; "ignore": ignores it), never ends.
+cat >"$work/bin/dbus-send" <<STANDIN
 #!/bin/sh
-printf '%s\\n' "\$1" >>"$work/told"
+case "\$*" in
+*NameHasOwner\ string:org.kde.plasmashell) echo '   boolean true' && exit 0 ;;
+*' /PlasmaShell org.kde.PlasmaShell.evaluateScript string:'*) ;;
+*) exit 1 ;;
+esac
+printf '%s\\n' "\$*" | grep -o '"file://[^"]*"' | tr -d '"' >>"$work/told"
 [ -e "$work/hang" ] || exit 0
 [ "\$(cat "$work/hang")" = term ] || trap '' TERM
 sh -c 'echo "\$\$" >"$work/child.pid"; while :; do sleep 1; done' &
 echo "\$\$" >"$work/tool.pid"
 while :; do sleep 1; done
 STANDIN
-chmod +x "$work/bin/plasma-apply-wallpaperimage"
+chmod +x "$work/bin/dbus-send"
 
 clean_session "$work/home"
 export XDG_CURRENT_DESKTOP=KDE PATH="$work/bin:$PATH"
@@ -45,8 +51,8 @@ gone() {
 }
 
 # hang|the line
-cases='ignore|quibbetizer-show: plasma-apply-wallpaperimage did not finish within 20 seconds and was killed
-term|quibbetizer-show: plasma-apply-wallpaperimage did not finish within 20 seconds'
+cases='ignore|quibbetizer-show: dbus-send did not finish within 20 seconds and was killed
+term|quibbetizer-show: dbus-send did not finish within 20 seconds'
 
 while IFS='|' read -r hang line; do
     rm -f "$work/tool.pid" "$work/child.pid"
@@ -62,7 +68,7 @@ while IFS='|' read -r hang line; do
         pid=$(cat "$work/$process.pid")
         wait_for 5 gone "$pid" || fail "$hang: the ${process} ($pid) still runs"
     done
-    told=$(tail -n 1 "$work/told")
+    told=$(uri_path "$(tail -n 1 "$work/told")")
     [ -f "$told" ] || fail "$hang: the name the desktop may have taken, $told, is gone"
     [ -f "$folder/shown/$shown_before" ] || fail "$hang: the name shown before is gone"
     echo "ok: $hang: $line"

@@ -1,14 +1,15 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and home
-# (its name has a double quote, "$", a space and "é"). quibbetizer-show reaches Plasma through
-# plasma-apply-wallpaperimage with a fresh name of the picture, and a screenshot shows it: the first
-# picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after the user
-# showed another picture with plasma-apply-wallpaperimage. Plasma keeps a picture by its path: given
-# Quib.bmp's own path again after it was replaced, it goes on showing the old picture (the reason
-# for fresh names); the next run shows the new one. Once plasmashell has quit, the run fails with
-# one line and leaves the name shown before. Nothing the session started is left running.
+# KDE Plasma on a real X server: kwin_x11 and plasmashell on a private display, session bus and
+# home (its name has a double quote, "$", a space and "é"). quibbetizer-show has plasmashell run
+# a script over D-Bus that gives it a fresh name of the picture, and a screenshot shows it: the
+# first picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after
+# the user showed another picture with plasma-apply-wallpaperimage. Plasma keeps a picture by its
+# path: given Quib.bmp's own path again after it was replaced, it goes on showing the old picture
+# (the reason for fresh names); the next run shows the new one. Once plasmashell has quit, the
+# run says so in one line and leaves the name shown before. Nothing the session started is left
+# running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,13 +27,13 @@ if [ "${3-}" != --inside ]; then
     exit 0
 fi
 
-# plasma-apply-wallpaperimage takes no "'" or "\" in a path (see show_plasma_odd_path_test).
+# plasma-apply-wallpaperimage, the user's tool here, takes no "'" or "\" in a path; such paths
+# are show_plasma_odd_path_test's.
 start_plasma "$work" "q\"u\$o t é"
 show_rounds plasma-apply-wallpaperimage
 keeps_by_path plasma-apply-wallpaperimage
 
-# With plasmashell gone, plasma-apply-wallpaperimage fails: the run says so, and the name
-# shown last stays, alone.
+# With plasmashell gone the run says so, and the name shown last stays, alone.
 before=$(shown_names)
 kill "$plasma_pid"
 wait "$plasma_pid" || :
@@ -43,7 +44,7 @@ wait_for 30 plasma_gone || fail "plasmashell's name stayed on the bus"
 new_picture "$XDG_DATA_HOME" "$blue"
 show_refused "plasmashell not running"
 case $said in
-"quibbetizer-show: plasma-apply-wallpaperimage failed (status "*) ;;
+"quibbetizer-show: found KDE (XDG_CURRENT_DESKTOP) but no Plasma desktop (plasmashell) on this session's D-Bus; start it (plasmashell) in the session, then run quibbetizer-show again") ;;
 *) fail "plasmashell not running: said $said" ;;
 esac
 [ "$(shown_names)" = "$before" ] || fail "after the failure shown/ holds $(shown_names | tr '\n' ' ')"

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs of quibbetizer-show take turns: two at once (the timer's and one by hand), through a
-# stand-in plasma-apply-wallpaperimage that takes a second, both succeed, and the name the
+# stand-in dbus-send whose call to Plasma takes a second, both succeed, and the name the
 # desktop was told last still exists and is the only one left. The lock is a private file that
 # the desktop's tools do not inherit; one the owner could share (mode 644) is made private. A
 # lock held elsewhere is waited for a bounded time, then refused with one line; a lock that is
@@ -20,18 +20,24 @@ holder=
 trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null || :' EXIT
 
 mkdir -p "$work/bin"
-# Tells the desktop after a second: appends the name to "told", and notes an inherited lock.
-cat >"$work/bin/plasma-apply-wallpaperimage" <<STANDIN
+# Answers for a plasmashell on the bus; tells it after a second: appends the URI to "told", and
+# notes an inherited lock.
+cat >"$work/bin/dbus-send" <<STANDIN
 #!/bin/sh
+case "\$*" in
+*NameHasOwner\ string:org.kde.plasmashell) echo '   boolean true' && exit 0 ;;
+*' /PlasmaShell org.kde.PlasmaShell.evaluateScript string:'*) ;;
+*) exit 1 ;;
+esac
 for fd in /proc/\$\$/fd/*; do
     case \$(readlink "\$fd") in
     */shown/.lock) echo "\$fd" >>"$work/inherited" ;;
     esac
 done
 sleep 1
-printf '%s\\n' "\$1" >>"$work/told"
+printf '%s\\n' "\$*" | grep -o '"file://[^"]*"' | tr -d '"' >>"$work/told"
 STANDIN
-chmod +x "$work/bin/plasma-apply-wallpaperimage"
+chmod +x "$work/bin/dbus-send"
 
 clean_session "$work/home"
 export XDG_CURRENT_DESKTOP=KDE PATH="$work/bin:$PATH"
@@ -45,7 +51,7 @@ for round in 1 2; do
     first=$!
     dash "$show" 2>"$work/errors-b" || fail "round $round: a run failed: $(cat "$work/errors-b")"
     wait "$first" || fail "round $round: a run failed: $(cat "$work/errors-a")"
-    last=$(tail -n 1 "$work/told")
+    last=$(uri_path "$(tail -n 1 "$work/told")")
     [ "$(wc -l <"$work/told")" -eq $((round * 2)) ] || fail "round $round: told $(cat "$work/told")"
     [ -f "$last" ] || fail "round $round: the name told last, $last, is gone"
     [ "$(shown_names "$folder")" = "${last##*/}" ] ||
