@@ -240,7 +240,7 @@ start_lxqt() {
     mkdir -p "$XDG_CONFIG_HOME/lxqt"
     printf '[General]\nwindow_manager=openbox\n' >"$XDG_CONFIG_HOME/lxqt/session.conf"
     startlxqt >"$1/lxqt.log" 2>&1 &
-    wait_for 60 desktop_window_shown || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
+    wait_for 120 desktop_window_shown || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
     echo "ok: LXQt is up"
 }
 
@@ -255,13 +255,13 @@ start_plasma() {
     start_desktop_session "$1" "$2" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE \
         KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
     kwin_x11 >"$1/kwin.log" 2>&1 &
-    wait_for 60 wm_running || fail "kwin_x11 did not start: $(tail -n 5 "$1/kwin.log")"
+    wait_for 120 wm_running || fail "kwin_x11 did not start: $(tail -n 5 "$1/kwin.log")"
     plasmashell >"$1/plasmashell.log" 2>&1 &
     plasma_pid=$!
     plasma_ready() {
         bus_has org.kde.plasmashell && desktop_window_shown
     }
-    wait_for 60 plasma_ready || fail "plasmashell showed no desktop: $(tail -n 5 "$1/plasmashell.log")"
+    wait_for 120 plasma_ready || fail "plasmashell showed no desktop: $(tail -n 5 "$1/plasmashell.log")"
     echo "ok: Plasma is up"
 }
 

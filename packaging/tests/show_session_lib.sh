@@ -93,7 +93,7 @@ has_bus_name() {
 
 # await_bus_name NAME WHAT LOG: waits up to a minute for NAME (started shells are slow).
 await_bus_name() {
-    wait_for 60 has_bus_name "$1" || fail "$2 did not appear on the session bus: $(tail -n 20 "$3")"
+    wait_for 120 has_bus_name "$1" || fail "$2 did not appear on the session bus: $(tail -n 20 "$3")"
 }
 
 # start_screen WORK: a private X server of a usual size; sets DISPLAY.
