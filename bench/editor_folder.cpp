@@ -9,6 +9,7 @@
 #include "directory_list.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -81,7 +82,8 @@ public:
     bool run(QWidget& window, const std::function<void()>& open) {
         window_ = &window;
         open_ = open;
-        window.installEventFilter(this);
+        // Any part of the window: going back to a small folder repaints only the lists.
+        qApp->installEventFilter(this);
         QTimer::singleShot(kGiveUpMs, &loop_, [this] { loop_.exit(1); });
         return loop_.exec() == 0;
     }
@@ -98,7 +100,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint && paintedAt < 0)
+        if (event->type() == QEvent::Paint && paintedAt < 0 && watched->isWidgetType() &&
+            (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched))))
             paintedAt = now();
         return QObject::eventFilter(watched, event);
     }
