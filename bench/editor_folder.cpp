@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <future>
 #include <optional>
 
 namespace bench {
@@ -41,10 +41,21 @@ struct Expected {
     int folders = 0;
 };
 
-Expected countEntries(const QString& folder) {
+// Counted one entry at a time, so nothing big is held and then let go at once: 100,000 file infos
+// freed together leave glibc's heap of the thread that held them full of small free blocks, and
+// the next thread to take that heap over tidies them all up in its first allocation (here a
+// thread the raster painter starts for its fills, while the window waits for it).
+int countIn(const QString& folder, const QStringList& patterns, QDir::Filters filters) {
+    int count = 0;
+    for (QDirIterator entries(folder, patterns, filters); entries.hasNext(); entries.next())
+        ++count;
+    return count;
+}
+
+Expected expectedFor(const QString& folder) {
     Expected expected;
-    expected.files = int(QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
-    expected.folders = int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    expected.files = countIn(folder, {QStringLiteral("*.bmp")}, QDir::Files);
+    expected.folders = countIn(folder, {}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (QDir dir(folder);; ++expected.folders) {
         if (!dir.cdUp()) {
             ++expected.folders;
@@ -52,12 +63,6 @@ Expected countEntries(const QString& folder) {
         }
     }
     return expected;
-}
-
-// Counted on a thread of its own: the 100,000 short-lived file infos of the count would leave the
-// window's thread a heap to tidy up, and glibc does that in the first bigger allocation after.
-Expected expectedFor(const QString& folder) {
-    return std::async(std::launch::async, countEntries, folder).get();
 }
 
 int rows(const QWidget& window, const char* name) {
