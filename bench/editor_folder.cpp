@@ -9,7 +9,9 @@
 #include "directory_list.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -17,7 +19,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <future>
 #include <optional>
 
 namespace bench {
@@ -40,10 +41,21 @@ struct Expected {
     int folders = 0;
 };
 
-Expected countEntries(const QString& folder) {
+// Counted one entry at a time, so nothing big is held and then let go at once: 100,000 file infos
+// freed together leave glibc's heap of the thread that held them full of small free blocks, and
+// the next thread to take that heap over tidies them all up in its first allocation (here a
+// thread the raster painter starts for its fills, while the window waits for it).
+int countIn(const QString& folder, const QStringList& patterns, QDir::Filters filters) {
+    int count = 0;
+    for (QDirIterator entries(folder, patterns, filters); entries.hasNext(); entries.next())
+        ++count;
+    return count;
+}
+
+Expected expectedFor(const QString& folder) {
     Expected expected;
-    expected.files = int(QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files).size());
-    expected.folders = int(QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    expected.files = countIn(folder, {QStringLiteral("*.bmp")}, QDir::Files);
+    expected.folders = countIn(folder, {}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (QDir dir(folder);; ++expected.folders) {
         if (!dir.cdUp()) {
             ++expected.folders;
@@ -51,12 +63,6 @@ Expected countEntries(const QString& folder) {
         }
     }
     return expected;
-}
-
-// Counted on a thread of its own: the 100,000 short-lived file infos of the count would leave the
-// window's thread a heap to tidy up, and glibc does that in the first bigger allocation after.
-Expected expectedFor(const QString& folder) {
-    return std::async(std::launch::async, countEntries, folder).get();
 }
 
 int rows(const QWidget& window, const char* name) {
@@ -81,7 +87,8 @@ public:
     bool run(QWidget& window, const std::function<void()>& open) {
         window_ = &window;
         open_ = open;
-        window.installEventFilter(this);
+        // Any part of the window: going back to a small folder repaints only the lists.
+        qApp->installEventFilter(this);
         QTimer::singleShot(kGiveUpMs, &loop_, [this] { loop_.exit(1); });
         return loop_.exec() == 0;
     }
@@ -98,7 +105,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Paint && paintedAt < 0)
+        if (event->type() == QEvent::Paint && paintedAt < 0 && watched->isWidgetType() &&
+            (watched == window_ || window_->isAncestorOf(static_cast<QWidget*>(watched))))
             paintedAt = now();
         return QObject::eventFilter(watched, event);
     }

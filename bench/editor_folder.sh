@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The editor with big folders: opening a folder of many bitmaps and one of many subfolders (the
 # longest stall of the event loop, and when the lists are complete), and starting in them (when
-# the window is first painted, against a start in a small folder). Offscreen, and on a private X
-# server with a window manager when Xvfb, openbox and dbus-daemon are there.
+# the window is first painted, against a start in a small folder). Offscreen, offscreen on one core
+# (as a small machine runs it, when taskset is there), and on a private X server with a window
+# manager when Xvfb, openbox and dbus-daemon are there.
 #   bench/editor_folder.sh BENCH_EDITOR WORK_FOLDER
 # Settings (environment): BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5).
 set -euo pipefail
@@ -27,11 +28,14 @@ if [ ! -d "$many_files" ]; then
     touch "$few/a.bmp" "$few/b.bmp"
 fi
 
+# What bench_editor runs under: nothing, or taskset pinning it to one core.
+pin=()
 # Runs bench_editor from FOLDER and prints its "name value" lines.
 editor_figures() {
     local folder=$1
     shift
-    (cd "$folder" && "$bench_editor" "$@") || { echo "bench: failed: bench_editor $*" >&2; exit 1; }
+    (cd "$folder" && "${pin[@]}" "$bench_editor" "$@") ||
+        { echo "bench: failed: bench_editor $*" >&2; exit 1; }
 }
 figure() { awk -v name="$1" '$1 == name { printf "%.1f", $2 }' <<<"$2"; }
 # "min median max" of the figures given.
@@ -99,6 +103,14 @@ measure_round() {
 }
 
 QT_QPA_PLATFORM=offscreen measure_round offscreen
+# One core: Qt sizes its thread pools by the cores it may use, so work left in the pool the
+# painter shares shows here as a stall as long as that work.
+if command -v taskset >/dev/null; then
+    core=$(taskset -cp $$ | sed 's/.*: *//; s/[-,].*//')
+    pin=(taskset -c "$core")
+    QT_QPA_PLATFORM=offscreen measure_round "offscreen, one core"
+    pin=()
+fi
 
 # --- the same on a private X server with openbox and a session bus of its own -------------------
 for tool in Xvfb openbox dbus-daemon; do

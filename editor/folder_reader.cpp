@@ -26,6 +26,17 @@ namespace {
 // How many entries pass between two looks at whether the read is still wanted.
 constexpr int kEntriesBetweenLooks = 1024;
 
+// The threads that read folders and let go of them. Not Qt's global pool: the raster painter
+// splits big fills into tasks there and waits for them, so a read in it could hold a paint up
+// until the read ends (with one core, the whole read). They never expire either: glibc hands the
+// heap of a thread that ends to the next thread started, and theirs hold the freed scraps of a
+// hundred thousand names, which that thread (maybe one the painter waits for) would tidy first.
+class Workers : public QThreadPool {
+public:
+    Workers() { setExpiryTimeout(-1); }
+};
+Q_GLOBAL_STATIC(Workers, workers)
+
 // The folded letters of `name`, one code unit for each of its own, as a case-insensitive
 // QString::compare folds them: a pair of surrogates folds as one character.
 QString foldedKey(const QString& name) {
@@ -153,7 +164,7 @@ void releaseLater(QStringList&& names) {
         names = {};
         return;
     }
-    QThreadPool::globalInstance()->start([names = std::move(names)]() mutable { names = {}; });
+    workers()->start([names = std::move(names)]() mutable { names = {}; });
 }
 
 FolderReader::FolderReader(QObject* parent)
@@ -195,9 +206,10 @@ void FolderReader::read(const QString& folder) {
         emit finished();
     });
     watcher->setFuture(
-        QtConcurrent::run([read = read_, folder, pattern = pattern_, stale = stale_] {
-            return read(folder, pattern, *stale);
-        }));
+        QtConcurrent::run(static_cast<QThreadPool*>(workers()),
+                          [read = read_, folder, pattern = pattern_, stale = stale_] {
+                              return read(folder, pattern, *stale);
+                          }));
 }
 
 } // namespace editor

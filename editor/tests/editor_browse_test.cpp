@@ -14,14 +14,17 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QStorageInfo>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>
@@ -118,6 +121,7 @@ private slots:
     void listOrders_data();
     void listOrders();
     void staleReadNeverShows();
+    void readLeavesPaintingAlone();
     void namesThatAreNotText();
     void startFolderNamedInexactly_data();
     void startFolderNamedInexactly();
@@ -437,6 +441,49 @@ void BrowseTest::staleReadNeverShows() {
     QVERIFY(!b.form->file1()->isReading());
     QVERIFY(b.form->clickFile("c.bmp"));
     QVERIFY(b.form->command1()->isEnabled());
+}
+
+// Qt's raster painter splits a big blended fill over Qt's global thread pool and waits for the
+// parts, so a read held there would hold every such paint up until it ended. With that pool at
+// one thread, as on a machine with one core, a fill still finishes while a read waits.
+void BrowseTest::readLeavesPaintingAlone() {
+    Browsing b;
+    b.start(b.twoDrives());
+    QVERIFY(QTest::qWaitForWindowExposed(b.form.get()));
+    QThreadPool* painters = QThreadPool::globalInstance();
+    const int threads = painters->maxThreadCount();
+    painters->setMaxThreadCount(1);
+    QSemaphore gate;
+    std::atomic<bool> reading{false};
+    std::atomic<bool> through{false};
+    std::atomic<bool> painted{false};
+    std::thread painter;
+    const auto tidy = qScopeGuard([&] {
+        gate.release();
+        while (reading.load() && !through.load())
+            QThread::yieldCurrentThread();
+        if (painter.joinable())
+            painter.join();
+        painters->setMaxThreadCount(threads);
+    });
+    b.form->dir1()->reader()->setReadFunction(
+        [&](const QString& folder, const QString& pattern, const std::atomic<bool>& stale) {
+            reading = true;
+            gate.acquire();
+            through = true;
+            return editor::readFolder(folder, pattern, stale);
+        });
+    b.form->openFolder(b.folder.file("A/pics"));
+    QTRY_VERIFY(reading.load());
+    painter = std::thread([&] {
+        QImage image(800, 800, QImage::Format_ARGB32_Premultiplied);
+        QPainter(&image).fillRect(image.rect(), QColor(40, 80, 120, 128));
+        painted = true;
+    });
+    QTRY_VERIFY(painted.load());
+    QVERIFY(b.form->dir1()->isReading());
+    gate.release();
+    QTRY_COMPARE(fileNames(*b.form->file1()), QStringList({"a.bmp", "b.bmp"}));
 }
 
 // Names that are not valid text stay out of both lists; a name that truly holds U+FFFD is an

@@ -11,7 +11,8 @@
 #
 # usage: real_x_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE [--screenshots FOLDER]
 # With --screenshots it also saves editor.png, about.png and updater.png into FOLDER.
-# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop, xwininfo or sqlite3 is missing.
+# Exits 77 (skipped) when Xvfb, dbus-daemon, openbox, xdotool, xprop, xwininfo or sqlite3 is
+# missing.
 set -euo pipefail
 
 if [ $# -ne 3 ] && { [ $# -ne 5 ] || [ "$4" != --screenshots ]; }; then
@@ -24,7 +25,7 @@ larkspin=$(realpath "$2")
 make_database=$(realpath "$3")
 shots=${5:+$(realpath "$5")}
 
-for tool in Xvfb openbox xdotool xprop xwininfo sqlite3 timeout; do
+for tool in Xvfb dbus-daemon openbox xdotool xprop xwininfo sqlite3 timeout; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -162,6 +163,13 @@ pids+=($!)
 wait_for 30 test -s "$tmp/display" || fail "Xvfb did not start"
 DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
+# A session bus of its own: without one, the first program to look for a bus on this display
+# starts dbus-launch, which outlives the test.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus.pid" ||
+    fail "dbus-daemon did not start"
+pids+=("$(cat "$tmp/bus.pid")")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus")
+export DBUS_SESSION_BUS_ADDRESS
 unset QT_QPA_PLATFORM
 # Under AddressSanitizer the X platform plugin brings in two libraries that it flags: libxkbcommon-x11
 # hands strndup a bounded, unterminated buffer, which strict string checks take for an overflow,
