@@ -124,7 +124,7 @@ run_marked() {
     shift
     QUIBBETIZER_TEST_MARK=$marked_mark setsid "$@" &
     marked_leader=$!
-    trap 'kill -TERM -- "-$marked_leader" 2>/dev/null; end_marked "$marked_mark"; exit 1' HUP INT TERM
+    trap 'kill -TERM -- "-$marked_leader" 2>/dev/null || :; end_marked "$marked_mark"; exit 1' HUP INT TERM
     marked_status=0
     wait "$marked_leader" || marked_status=$?
     kill -TERM -- "-$marked_leader" 2>/dev/null || :
