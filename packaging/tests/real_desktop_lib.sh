@@ -12,6 +12,12 @@ odd_home=$(printf 'q%su"o$t\\b \n\303\251' "'")
 # scaled, and so a step off at times.
 sample_points='320,240 480,120 200,360' colour_slack=4 screen_wait=60
 
+# need_desktop_session [TOOL]...: skips unless what start_desktop_session and the screen sampler
+# use, and the TOOLs, are installed.
+need_desktop_session() {
+    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid "$@"
+}
+
 # start_desktop_session WORK HOME_NAME [NAME=VALUE]...: the environment of a fresh login: the
 # home WORK/HOME_NAME with its XDG folders inside it, the given variables, a private X server (DISPLAY) and a
 # session bus (DBUS_SESSION_BUS_ADDRESS) whose services see this environment. Nothing of the
@@ -132,6 +138,11 @@ start_lxqt() {
     echo "ok: LXQt is up"
 }
 
+# need_lxqt: skips unless start_lxqt's programs are installed.
+need_lxqt() {
+    need_desktop_session startlxqt lxqt-session pcmanfm-qt openbox
+}
+
 # lxqt_set_wallpaper FILE: what LXQt's desktop settings do.
 lxqt_set_wallpaper() {
     pcmanfm-qt --set-wallpaper "$1"
@@ -155,7 +166,7 @@ start_plasma() {
 
 # need_plasma: skips unless kwin_x11 and a whole Plasma desktop are installed.
 need_plasma() {
-    need_tools kwin_x11 plasmashell plasma-apply-wallpaperimage
+    need_desktop_session kwin_x11 plasmashell plasma-apply-wallpaperimage
     [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
         skip "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
 }

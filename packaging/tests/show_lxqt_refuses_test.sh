@@ -16,8 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
-        startlxqt lxqt-session pcmanfm-qt openbox
+    need_lxqt
     run_inside run_marked
 fi
 

@@ -19,7 +19,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid
     need_plasma
     run_inside run_marked
 fi

@@ -18,8 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
-        xfwm4 xfdesktop xfconf-query
+    need_desktop_session xfwm4 xfdesktop xfconf-query
     run_inside run_marked
 fi
 
