@@ -16,12 +16,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/show_lib.sh"
 . "$here/show_session_lib.sh"
 show=$1 work=$2
-shot=$work/shot.png
 
 if [ "${3-}" = --inside ]; then
     # No screensaver or blanking while the test looks at the screen.
     gsettings set org.cinnamon.desktop.session idle-delay 0
-    start_screen "$work"
+    start_xvfb "$work" 1024x768
     # As a display manager starts it: nemo-desktop leaves the background to Cinnamon only then.
     DESKTOP_SESSION=cinnamon XDG_SESSION_DESKTOP=cinnamon XDG_SESSION_TYPE=x11 \
         cinnamon-session --session cinnamon >"$work/cinnamon-session.log" 2>&1 &
@@ -34,9 +33,6 @@ if [ "${3-}" = --inside ]; then
         fail "csd-background drew no background: $(tail -n 20 "$work/cinnamon-session.log")"
     export XDG_CURRENT_DESKTOP=X-Cinnamon
 
-    shot() {
-        import -window root "$shot"
-    }
     await_first_screenshot Cinnamon "$work/cinnamon-session.log"
     named_picture() {
         gsettings get org.cinnamon.desktop.background picture-uri | sed "s|^'file://||; s|'\$||"
@@ -49,13 +45,13 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings gdbus dbus-daemon \
-    dbus-run-session Xvfb xprop import dash convert
+need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings dbus-send dbus-daemon \
+    dbus-run-session Xvfb xprop import dash convert setsid
 gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
     skip "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
-fresh_dir "$work"
 if [ "$(id -u)" -eq 0 ]; then
     # The test's files are copied where the fresh user can read them; its logs come back.
+    fresh_dir "$work"
     sh "$here/throwaway_root.sh" --keep "$work" sh -eu -c '
         here=$1 show=$2 work=$3
         useradd --create-home --user-group quibbetizer-tester
@@ -73,5 +69,4 @@ if [ "$(id -u)" -eq 0 ]; then
     ' sh "$here" "$show" "$work"
     exit
 fi
-in_private_session "$work" sh "$0" "$show" "$work" --inside || fail "see above and $work"
-echo PASS
+run_inside in_private_session

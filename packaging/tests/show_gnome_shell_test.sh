@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/show_lib.sh"
 . "$here/show_session_lib.sh"
 show=$1 work=$2
-shot=$work/shot.png
 
 # The shell takes screenshots only for a few callers known by their bus name, one of them the
 # screenshot tool's; this stands in for it.
@@ -40,7 +39,7 @@ if [ "${3-}" = --inside ]; then
     export XDG_CURRENT_DESKTOP=GNOME
 
     shot() {
-        "$python" -c "$screenshot_py" "$shot"
+        "$python" -c "$screenshot_py" "$1"
     }
     await_first_screenshot "GNOME Shell" "$work/gnome-shell.log"
     key=picture-uri
@@ -68,7 +67,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools gnome-shell gsettings gdbus dbus-daemon dbus-run-session dash convert
+need_tools gnome-shell gsettings dbus-send dbus-daemon dbus-run-session dash convert setsid
 for schema in org.gnome.desktop.background org.gnome.desktop.interface; do
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done
@@ -82,6 +81,4 @@ for candidate in python3 /usr/bin/python3; do
     fi
 done
 [ -n "$python" ] || skip "no python3 with GObject's bindings (Debian package python3-gi) for the screenshots"
-fresh_dir "$work"
-in_private_session "$work" sh "$0" "$show" "$work" --inside "$python" || fail "see above and $work"
-echo PASS
+run_inside in_private_session "$python"

@@ -1,9 +1,13 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Helpers for the tests of quibbetizer-show, sourced after test_lib.sh.
+# Helpers for the tests of quibbetizer-show, sourced after test_lib.sh. The tests set show (the
+# script) and work (their folder); the colours are for them.
+# shellcheck shell=sh disable=SC2034,SC2154
 
-# shellcheck disable=SC2034 # for the tests that source this
 orange='#ff8000' orange_rgb=255,128,0 blue='#0040ff' blue_rgb=0,64,255
+green='#00c000' green_rgb=0,192,0 yellow='#e0e000' yellow_rgb=224,224,0
+magenta='#c000c0' magenta_rgb=192,0,192 purple='#a000c0' purple_rgb=160,0,192
+red='#e00000' red_rgb=224,0,0 cyan='#00c0c0' cyan_rgb=0,192,192 pink='#ff60a0' pink_rgb=255,96,160
 
 need_tools() {
     for tool in "$@"; do
@@ -35,9 +39,22 @@ new_picture() {
     mv -f "$1/Quibbetizer/.Quib.bmp.new" "$1/Quibbetizer/Quib.bmp"
 }
 
+# colours_at PNG POINT...: the colour at each point ("x,y"; w and h stand for the size), as
+# "r,g,b", space-separated.
+colours_at() {
+    colours_of=$1
+    shift
+    format=
+    for point in "$@"; do
+        format="$format${format:+ }%[fx:int(255*p{$point}.r+0.5)],%[fx:int(255*p{$point}.g+0.5)]"
+        format="$format,%[fx:int(255*p{$point}.b+0.5)]"
+    done
+    convert "$colours_of" -format "$format" info:
+}
+
 # pixel PNG: the colour at 10,10 as "r,g,b".
 pixel() {
-    convert "$1" -format '%[pixel:p{10,10}]' info: | sed 's/^srgba*(//; s/)$//; s/^\([0-9]*,[0-9]*,[0-9]*\).*/\1/'
+    colours_at "$1" 10,10
 }
 
 # await_colour RGB SHOT COMMAND...: runs COMMAND (which writes the screenshot SHOT) until the
@@ -56,20 +73,169 @@ await_colour() {
 }
 
 # start_xvfb WORK [SIZE]: a private X server of SIZE (320x240 by default); sets DISPLAY and
-# xvfb_pid.
+# xvfb_pid. A busy machine may take a while to start it.
 start_xvfb() {
-    rm -f "$1/display"
-    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+    xvfb_dir=$1
+    rm -f "$xvfb_dir/display"
+    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp 3>"$xvfb_dir/display" \
+        >"$xvfb_dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    tries=200
-    until [ -s "$1/display" ]; do
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "Xvfb gave no display number"
-        sleep 0.05
-    done
-    DISPLAY=:$(cat "$1/display")
+    xvfb_up() {
+        [ -s "$xvfb_dir/display" ] && return 0
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$xvfb_dir/xvfb.log")"
+        return 1
+    }
+    wait_for 60 xvfb_up || fail "Xvfb gave no display number: $(cat "$xvfb_dir/xvfb.log")"
+    DISPLAY=:$(cat "$xvfb_dir/display")
     export DISPLAY
+}
+
+# marked_pids MARK: the processes whose environment holds QUIBBETIZER_TEST_MARK=MARK.
+marked_pids() {
+    grep -lsxzF "QUIBBETIZER_TEST_MARK=$1" /proc/[0-9]*/environ 2>/dev/null |
+        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' || :
+}
+
+# end_marked MARK: every process marked with MARK ends: TERM, then KILL to what is left after 5
+# seconds (at times lxqt-panel lingers once its display is gone).
+end_marked() {
+    ending=$1
+    nothing_marked() {
+        [ -z "$(marked_pids "$ending")" ]
+    }
+    # shellcheck disable=SC2046 # one pid a word
+    kill -TERM $(marked_pids "$ending") 2>/dev/null || :
+    if ! wait_for 5 nothing_marked; then
+        for pid in $(marked_pids "$ending"); do
+            echo "killed after 5 seconds: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        done
+        # shellcheck disable=SC2046
+        kill -KILL $(marked_pids "$ending") 2>/dev/null || :
+        wait_for 5 nothing_marked || echo "could not end: $(marked_pids "$ending")" >&2
+    fi
+}
+
+# run_marked MARK COMMAND...: COMMAND in a session of its own, it and all it starts marked with
+# MARK (unique to the test: its work folder) in their environment, so that also what left the
+# process group (daemons started over D-Bus, programs that make sessions of their own) is ended
+# when it returns, or when the test is stopped. Returns COMMAND's status.
+run_marked() {
+    marked_mark=$1
+    shift
+    QUIBBETIZER_TEST_MARK=$marked_mark setsid "$@" &
+    marked_leader=$!
+    trap 'kill -TERM -- "-$marked_leader" 2>/dev/null || :; end_marked "$marked_mark"; exit 1' HUP INT TERM
+    marked_status=0
+    wait "$marked_leader" || marked_status=$?
+    kill -TERM -- "-$marked_leader" 2>/dev/null || :
+    end_marked "$marked_mark"
+    trap - HUP INT TERM
+    return "$marked_status"
+}
+
+# run_inside RUNNER [ARG]...: this test again, as "$0 SHOW WORK --inside ARG...", in a fresh WORK
+# through RUNNER (run_marked, or a session of the test's lib taking WORK COMMAND...); then PASS.
+run_inside() {
+    inside_runner=$1
+    shift
+    fresh_dir "$work"
+    "$inside_runner" "$work" sh "$0" "$show" "$work" --inside "$@" || fail "see above and $work"
+    echo PASS
+    exit 0
+}
+
+# bus_has NAME: NAME is owned on the session bus.
+bus_has() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# await_bus_name NAME WHAT LOG: waits up to two minutes for NAME (started shells are slow).
+await_bus_name() {
+    wait_for 120 bus_has "$1" || fail "$2 did not appear on the session bus: $(tail -n 20 "$3")"
+}
+
+# The screen of a real desktop is sampled at sample_points of a screenshot, each within
+# colour_slack steps of the colour looked for, and awaited for screen_wait seconds; a test's lib
+# may change these, and its test may take its screenshots otherwise (shot FILE).
+sample_points=w/2,h/2 colour_slack=0 screen_wait=15
+shot() {
+    import -window root "$1"
+}
+
+# screen_colour: a new screenshot and its colours at the sample points, "r,g,b" each; nothing
+# when no screenshot was taken.
+screen_colour() {
+    rm -f "$work/shot.png"
+    shot "$work/shot.png" >"$work/shot.log" 2>&1 || return 0
+    # shellcheck disable=SC2086 # one point a word
+    colours_at "$work/shot.png" $sample_points 2>>"$work/shot.log" || :
+}
+
+# seconds_since START: seconds from START (date +%s.%N) to now, to one decimal.
+seconds_since() {
+    awk -v start="$1" -v now="$(date +%s.%N)" 'BEGIN { printf "%.1f", now - start }'
+}
+
+# screen_is RGB: a new screenshot shows RGB at every sample point; sets seen to what it shows.
+screen_is() {
+    seen=$(screen_colour)
+    printf '%s\n' "$seen" | awk -v want="$1" -v slack="$colour_slack" '
+        BEGIN { split(want, w, ","); ok = 0 }
+        {
+            for (i = 1; i <= NF; i++) {
+                if (split($i, c, ",") != 3) exit 1
+                for (j = 1; j <= 3; j++) {
+                    d = c[j] - w[j]
+                    if (d > slack || d < -slack) exit 1
+                }
+                ok = 1
+            }
+        }
+        END { exit !ok }'
+}
+
+# screen_shows RGB SECONDS: true once the screen shows RGB, within SECONDS.
+screen_shows() {
+    since=$(date +%s.%N)
+    until screen_is "$1"; do
+        awk -v s="$(seconds_since "$since")" -v limit="$2" 'BEGIN { exit !(s < limit) }' || return 1
+        sleep 0.2
+    done
+}
+
+# await_screen RGB WHAT: the screen shows RGB within screen_wait seconds, or the test fails; the
+# desktop draws in its own time.
+await_screen() {
+    screen_shows "$1" "$screen_wait" ||
+        fail "$2: after $screen_wait s the screen still shows ${seen:-nothing (the screenshot failed: $(tail -n 3 "$work/shot.log"))}, not $1 (logs in $work)"
+}
+
+# screen_keeps RGB SECONDS WHAT: the screen shows RGB all through the next SECONDS.
+screen_keeps() {
+    tries=$(($2 * 4))
+    while [ "$tries" -gt 0 ]; do
+        screen_is "$1" || fail "$3: the screen changed to ${seen:-nothing (no screenshot)} from $1"
+        tries=$((tries - 1))
+        sleep 0.25
+    done
+}
+
+# await_first_screenshot WHAT LOG: waits up to a minute until a screenshot can be taken; a
+# shell that has just started, on a busy machine, answers slowly at first.
+await_first_screenshot() {
+    since=$(date +%s.%N)
+    until [ -n "$(screen_colour)" ]; do
+        awk -v s="$(seconds_since "$since")" 'BEGIN { exit !(s < 60) }' ||
+            fail "$1 gave no screenshot within a minute: $(tail -n 3 "$work/shot.log"); $(tail -n 20 "$2")"
+        sleep 0.2
+    done
+}
+
+# show_now WHAT: quibbetizer-show succeeds (run by dash, the /bin/sh of Debian).
+show_now() {
+    dash "$show" >"$work/show.out" 2>"$work/show.err" ||
+        fail "$1: quibbetizer-show failed: $(cat "$work/show.err")"
 }
 
 # tree_listing DIR: every path under DIR with its size and content checksum, to show that a run

@@ -16,12 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
-        startlxqt lxqt-session pcmanfm-qt openbox
-    fresh_dir "$work"
-    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
-    echo "PASS"
-    exit 0
+    need_lxqt
+    run_inside run_marked
 fi
 
 start_lxqt "$work" "$odd_home"

@@ -13,10 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/show_lib.sh"
 . "$here/show_session_lib.sh"
 show=$1 work=$2
-shot=$work/shot.png
 
 if [ "${3-}" = --inside ]; then
-    start_screen "$work"
+    start_xvfb "$work" 1024x768
     caja --no-default-window --force-desktop >"$work/caja.log" 2>&1 &
     await_bus_name org.mate.Caja caja "$work/caja.log"
     # shellcheck disable=SC2317 # called through wait_for
@@ -26,9 +25,6 @@ if [ "${3-}" = --inside ]; then
     wait_for 60 desktop_window || fail "caja made no desktop window: $(tail -n 20 "$work/caja.log")"
     export XDG_CURRENT_DESKTOP=MATE
 
-    shot() {
-        import -window root "$shot"
-    }
     await_first_screenshot caja "$work/caja.log"
     named_picture() {
         gsettings get org.mate.background picture-filename | sed "s|^'||; s|'\$||"
@@ -41,9 +37,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools caja gsettings gdbus dbus-daemon dbus-run-session Xvfb xwininfo import dash convert
+need_tools caja gsettings dbus-send dbus-daemon dbus-run-session Xvfb xwininfo import dash convert setsid
 gsettings list-schemas | grep -qxF org.mate.background ||
     skip "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
-fresh_dir "$work"
-in_private_session "$work" sh "$0" "$show" "$work" --inside || fail "see above and $work"
-echo PASS
+run_inside in_private_session

@@ -19,12 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid
     need_plasma
-    fresh_dir "$work"
-    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
-    echo "PASS"
-    exit 0
+    run_inside run_marked
 fi
 
 # plasma-apply-wallpaperimage, the user's tool here, takes no "'" or "\" in a path; such paths

@@ -18,12 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid \
-        xfwm4 xfdesktop xfconf-query
-    fresh_dir "$work"
-    run_marked "$work" sh "$0" "$show" "$work" --inside || exit $?
-    echo "PASS"
-    exit 0
+    need_desktop_session xfwm4 xfdesktop xfconf-query
+    run_inside run_marked
 fi
 
 image_properties() {
