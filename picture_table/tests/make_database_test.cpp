@@ -30,13 +30,14 @@ private slots:
         const QString tool = qEnvironmentVariable("MAKE_PICTURE_DATABASE");
         QTemporaryDir dir;
         QProcess process;
-        // The shell makes the byte: QProcess passes its arguments as UTF-8.
+        // The shell makes the byte (QProcess passes its arguments as UTF-8), and removes the
+        // folder again: Qt cannot name it to remove it.
         process.start(
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"),
              QStringLiteral("folder=$1/list$(printf '\\377'); mkdir \"$folder\" || exit 9; "
                             "\"$0\" \"$folder/Quibbet!.mdb\"; status=$?; "
-                            "ls -A \"$folder\"; exit $status"),
+                            "ls -A \"$folder\"; rm -rf \"$folder\"; exit $status"),
              tool, dir.path()});
         QVERIFY(process.waitForFinished(30000));
         const QString error = QString::fromUtf8(process.readAllStandardError());
