@@ -30,7 +30,9 @@ expect_file "$deb"
 [ "$before" = "$(tree_state)" ] || fail "building the package changed the source tree"
 
 # As root lintian only advises against it; its tags are the same.
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+# Its scratch files go into the work folder: it leaves some behind.
+mkdir -p "$work/tmp"
+TMPDIR=$work/tmp lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or warnings"; fi
 echo "lintian: $(grep -c '^[IPXO]: ' "$work/lintian.log" || true) notes, no error, no warning"
