@@ -9,6 +9,13 @@
 #   bench/editor_folder.sh BENCH_EDITOR WORK_FOLDER
 # Settings (environment): BENCH_FOLDER_ENTRIES (100000), BENCH_FOLDER_RUNS (5).
 set -euo pipefail
+# shellcheck source=../platform/testing/x_session.bash
+. "$(dirname "$0")/../platform/testing/x_session.bash"
+# A benchmark's own words, not a test's.
+fail() {
+    echo "bench: $*" >&2
+    exit 1
+}
 if [ $# -ne 2 ]; then
     echo "usage: $0 BENCH_EDITOR WORK_FOLDER" >&2
     exit 2
@@ -120,40 +127,8 @@ for tool in Xvfb openbox dbus-daemon; do
         exit 0
     fi
 done
-x=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench-x.XXXXXX")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$x"
-}
-trap cleanup EXIT
-# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x/display" 2>"$x/xvfb.log" &
-pids+=($!)
-wait_for 30 test -s "$x/display" || { echo "bench: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n 1 "$x/display")"
-export DISPLAY
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$x/bus" 4>"$x/bus.pid"
-pids+=("$(cat "$x/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$x/bus")
-export DBUS_SESSION_BUS_ADDRESS
-openbox --sm-disable >"$x/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-if command -v xprop >/dev/null; then
-    wait_for 30 wm_ready || { echo "bench: openbox did not start" >&2; exit 1; }
-else
-    sleep 2
-fi
+x_session_in "$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench-x.XXXXXX")"
+x_start_xvfb
+x_start_session_bus
+x_start_openbox
 QT_QPA_PLATFORM=xcb measure_round "real X (Xvfb, openbox)"

@@ -16,17 +16,14 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../platform/testing/x_session.bash
+. "$here/../../platform/testing/x_session.bash"
 # Debian's own python: the one its python3-pyatspi is for, whatever else is first on PATH.
 python=/usr/bin/python3
 
 # The rest runs on a bus of its own, which ends with it and takes AT-SPI's daemons along.
-if [ -z "${QUIBBETIZER_PRIVATE_BUS:-}" ]; then
-    for tool in Xvfb dbus-run-session timeout; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
-    done
+if ! x_on_own_bus; then
+    x_need_tools Xvfb dbus-run-session timeout
     if ! grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service; then
         echo "SKIP: AT-SPI's bus (at-spi2-core) is not installed"
         exit 77
@@ -35,51 +32,19 @@ if [ -z "${QUIBBETIZER_PRIVATE_BUS:-}" ]; then
         echo "SKIP: $python cannot import pyatspi (python3-pyatspi)"
         exit 77
     fi
-    QUIBBETIZER_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$(realpath "$1")"
+    x_rerun_on_own_bus "$0" "$(realpath "$1")"
 fi
 quibbet=$1
 
 tmp=$(mktemp -d -t quibbetizer-a11y-XXXXXX)
-pids=()
-cleanup() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$tmp"/*.log; do
-        [ -s "$log" ] && sed "s|^|  $(basename "$log" .log): |" "$log" >&2
-    done
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-deadline=$((SECONDS + 30))
-until [ -s "$tmp/display" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not start"
-    sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$tmp/display")"
-export DISPLAY
+x_session_in "$tmp"
+x_start_xvfb
 unset QT_QPA_PLATFORM
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 # Qt speaks to AT-SPI only when asked, or when a screen reader has said it runs.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# As in the real X test: the X and D-Bus libraries' own sanitizer reports are not ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
-{ [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+x_sanitizer_options
 
 # Once in English (C) and once in German: a screen reader speaks the user's language too.
 for language in C de_DE.UTF-8; do

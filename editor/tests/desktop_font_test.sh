@@ -14,15 +14,12 @@ if [ $# -ne 2 ]; then
     echo "usage: $0 EDITOR_FONT_TEST QT_PLUGIN_DIR" >&2
     exit 2
 fi
+# shellcheck source=../../platform/testing/x_session.bash
+. "$(dirname "$0")/../../platform/testing/x_session.bash"
 
 # The rest runs on a bus of its own, so that GTK finds nothing of the host's session.
-if [ -z "${QUIBBETIZER_PRIVATE_BUS:-}" ]; then
-    for tool in Xvfb dbus-run-session fc-list; do
-        if ! command -v "$tool" >/dev/null; then
-            echo "SKIP: $tool is not installed"
-            exit 77
-        fi
-    done
+if ! x_on_own_bus; then
+    x_need_tools Xvfb dbus-run-session fc-list
     if [ ! -e "$2/platformthemes/libqgtk3.so" ]; then
         echo "SKIP: Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
         exit 77
@@ -31,55 +28,26 @@ if [ -z "${QUIBBETIZER_PRIVATE_BUS:-}" ]; then
         echo "SKIP: the DejaVu Sans font (fonts-dejavu-core) is not installed"
         exit 77
     fi
-    QUIBBETIZER_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$(realpath "$1")" "$2"
+    x_rerun_on_own_bus "$0" "$(realpath "$1")" "$2"
 fi
 font_test=$1
 
 tmp=$(mktemp -d -t quibbetizer-font-XXXXXX)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-deadline=$((SECONDS + 30))
-until [ -s "$tmp/display" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not start"
-    sleep 0.1
-done
-DISPLAY=":$(head -n 1 "$tmp/display")"
-export DISPLAY
+x_session_in "$tmp"
+x_start_xvfb
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3
 # GTK would look for a screen reader's bus; there is none here.
 export NO_AT_BRIDGE=1
-# As in the real X test: the X and D-Bus libraries' own sanitizer reports are not ours.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
-{ [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+x_sanitizer_options
 
 for points in 9 11 13; do
     export XDG_CONFIG_HOME=$tmp/config-$points
     mkdir -p "$XDG_CONFIG_HOME/gtk-3.0"
     printf '[Settings]\ngtk-font-name=DejaVu Sans %s\n' "$points" >"$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
-    QUIBBETIZER_DESKTOP_FONT="DejaVu Sans $points" "$font_test" >"$tmp/test-$points.log" 2>&1 || {
-        cat "$tmp/test-$points.log" >&2
+    QUIBBETIZER_DESKTOP_FONT="DejaVu Sans $points" "$font_test" >"$tmp/test-$points.log" 2>&1 ||
         fail "with a $points pt desktop font"
-    }
     echo "$points pt desktop font: every caption fits"
 done
 echo PASS

@@ -14,6 +14,8 @@
 # Exits 77 (skipped) when Xvfb, dbus-daemon, openbox, xdotool, xprop, xwininfo or sqlite3 is
 # missing.
 set -euo pipefail
+# shellcheck source=../../platform/testing/x_session.bash
+. "$(dirname "$0")/../../platform/testing/x_session.bash"
 
 if [ $# -ne 3 ] && { [ $# -ne 5 ] || [ "$4" != --screenshots ]; }; then
     echo "usage: $0 QUIBBET LARKSPIN MAKE_PICTURE_DATABASE [--screenshots FOLDER]" >&2
@@ -25,12 +27,7 @@ larkspin=$(realpath "$2")
 make_database=$(realpath "$3")
 shots=${5:+$(realpath "$5")}
 
-for tool in Xvfb dbus-daemon openbox xdotool xprop xwininfo sqlite3 timeout; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+x_need_tools Xvfb dbus-daemon openbox xdotool xprop xwininfo sqlite3 timeout
 if [ -n "$shots" ] && ! command -v import >/dev/null; then
     echo "FAIL: screenshots need import (imagemagick)" >&2
     exit 1
@@ -39,38 +36,7 @@ fi
 tmp=$(mktemp -d -t quibbetizer-XXXXXX)
 tmp=$(cd "$tmp" && pwd -P)
 work=$tmp/Pictures
-pids=()
-
-cleanup() {
-    local pid
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        pid=${pids[i]}
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$tmp"/*.log; do
-        [ -s "$log" ] && sed "s|^|  $(basename "$log" .log): |" "$log" >&2
-    done
-    exit 1
-}
-
-# wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+x_session_in "$tmp"
 
 # The id of the visible window titled exactly $1, waiting up to $2 seconds.
 find_window() {
@@ -158,28 +124,10 @@ check_place() {
 }
 
 # --- the X server and the window manager ---------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-pids+=($!)
-wait_for 30 test -s "$tmp/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$tmp/display")"
-export DISPLAY
-# A session bus of its own: without one, the first program to look for a bus on this display
-# starts dbus-launch, which outlives the test.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus.pid" ||
-    fail "dbus-daemon did not start"
-pids+=("$(cat "$tmp/bus.pid")")
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/bus")
-export DBUS_SESSION_BUS_ADDRESS
+x_start_xvfb
+x_start_session_bus
 unset QT_QPA_PLATFORM
-# Under AddressSanitizer the X platform plugin brings in two libraries that it flags: libxkbcommon-x11
-# hands strndup a bounded, unterminated buffer, which strict string checks take for an overflow,
-# and libdbus keeps a buffer to the end. Neither is ours; the rest of the checks stay on. Set
-# whether or not the sanitizers were given options: they check by default, and programs built
-# without them ignore these.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
-{ [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"; echo 'leak:libdbus-1.so'; } >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+x_sanitizer_options
 
 # Openbox keeps minimise and maximise buttons on every window whatever the window asks; this
 # title layout shows just the buttons our windows ask for.
@@ -190,10 +138,7 @@ cat >"$tmp/openbox/rc.xml" <<'EOF'
   <theme><name>Clearlooks</name><titleLayout>NLC</titleLayout></theme>
 </openbox_config>
 EOF
-openbox --sm-disable --config-file "$tmp/openbox/rc.xml" >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 wm_ready || fail "openbox did not start"
+x_start_openbox --config-file "$tmp/openbox/rc.xml"
 
 # --- a folder with the database and two bitmaps-----------------------------------------------
 mkdir -p "$work"

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Larkspin!'s notice window on a real X server (Xvfb and openbox): its class is Larkspin!'s own,
@@ -8,56 +8,33 @@
 # Usage: notice_identity_real_x_test.sh LARKSPIN MAKE_DATABASE DESKTOP_ENTRY_TEMPLATE WORK_DIR
 # Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-run-session is missing.
 set -eu
+# shellcheck source=../../platform/testing/x_session.bash
+. "$(dirname "$0")/../../platform/testing/x_session.bash"
 larkspin=$1 make_database=$2 entry=$3 work=$4
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-for tool in Xvfb openbox xdotool xprop dbus-run-session timeout; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+x_need_tools Xvfb openbox xdotool xprop dbus-run-session timeout
 
 # The rest runs on a session bus of its own.
-if [ -z "${NOTICE_TEST_BUS-}" ]; then
-    NOTICE_TEST_BUS=1 exec dbus-run-session -- sh "$0" "$@"
+if ! x_on_own_bus; then
+    x_rerun_on_own_bus "$0" "$@"
 fi
 
 rm -rf "$work"
 mkdir -p "$work/start" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
-pids=
-# shellcheck disable=SC2154 # pid is the loop's own
-trap 'for pid in $pids; do kill "$pid" 2>/dev/null || :; done; wait 2>/dev/null || :' EXIT
+x_session_in "$work" --keep
 
-wait_for() {
-    tries=$(($1 * 10))
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids="$pids $!"
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+x_start_xvfb
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 wm_ready || fail "openbox did not start"
+x_start_openbox
 
 "$make_database" "$work/start/Quibbet!.mdb" >/dev/null
 (cd "$work/start" && XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" exec "$larkspin") \
     >"$work/larkspin.log" 2>&1 &
-pids="$pids $!"
+pids+=($!)
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quibbetizer! v1\.0 32bit NT$' |
     head -n 1) || true
-[ -n "$window" ] || fail "the notice window did not appear: $(cat "$work/larkspin.log")"
+[ -n "$window" ] || fail "the notice window did not appear"
 
 class=$(xprop -id "$window" WM_CLASS)
 wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
