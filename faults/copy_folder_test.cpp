@@ -37,21 +37,13 @@ private:
         larkspin.setReadChannel(QProcess::StandardError);
         QElapsedTimer timer;
         timer.start();
-        QString line;
-        while (line.isEmpty() && timer.elapsed() < faults::kChildTimeoutMs &&
-               larkspin.state() != QProcess::NotRunning) {
-            larkspin.waitForReadyRead(200);
-            while (line.isEmpty() && larkspin.canReadLine()) {
-                const QString read = QString::fromLocal8Bit(larkspin.readLine()).trimmed();
-                if (read.startsWith(QLatin1String("Larkspin!: ")))
-                    line = read;
-            }
-        }
+        const QByteArray line = faults::readUntilLine(
+            larkspin, [](const QByteArray& read) { return read.startsWith("Larkspin!: "); });
         faults::killAndReap(larkspin);
         return line.isEmpty() ? QStringLiteral("no error line within %1 ms; status %2")
                                     .arg(timer.elapsed())
                                     .arg(larkspin.exitCode())
-                              : line;
+                              : QString::fromLocal8Bit(line);
     }
 
     void runToTheEnd(const QStringList& shimFaults = {}) {

@@ -99,19 +99,27 @@ void sleepFor(std::chrono::microseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 
-bool waitForLine(QProcess& process, const QByteArray& line, int timeoutMs) {
+QByteArray readUntilLine(QProcess& process, const std::function<bool(const QByteArray&)>& wanted,
+                         int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         while (process.canReadLine()) {
-            if (process.readLine().trimmed() == line)
-                return true;
+            const QByteArray read = process.readLine().trimmed();
+            if (wanted(read))
+                return read;
         }
         const qint64 left = timeoutMs - timer.elapsed();
         if (left <= 0 || process.state() == QProcess::NotRunning)
-            return false;
+            return QByteArray();
         process.waitForReadyRead(int(left));
     }
+}
+
+bool waitForLine(QProcess& process, const QByteArray& line, int timeoutMs) {
+    return !readUntilLine(
+                process, [&line](const QByteArray& read) { return read == line; }, timeoutMs)
+                .isNull();
 }
 
 QString failureOf(QProcess& process, int timeoutMs) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace faults {
@@ -50,6 +51,11 @@ private:
 };
 
 void sleepFor(std::chrono::microseconds duration);
+
+// Reads the child's output (its current read channel) until a line that `wanted` accepts comes,
+// and returns it, trimmed; empty when the child ends or the time runs out first.
+QByteArray readUntilLine(QProcess& process, const std::function<bool(const QByteArray&)>& wanted,
+                         int timeoutMs = kChildTimeoutMs);
 
 // Reads the child's output until the line `line` comes; false when the child ends or the time
 // runs out first.
