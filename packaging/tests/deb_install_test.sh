@@ -20,12 +20,8 @@ packages=$1 work=$2
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"
 [ "${QUIBBETIZER_THROWAWAY_ROOT-}" = 1 ] ||
     fail "this installs a package and adds a user: run it through throwaway_root.sh"
-for tool in apt-get useradd userdel runuser Xvfb openbox xdotool xprop sqlite3 timeout; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
-set -- "$packages"/quibbetizer_*.deb
-[ $# = 1 ] && [ -f "$1" ] || fail "expected one package in $packages, found: $*"
-deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+need_tools apt-get useradd userdel runuser Xvfb openbox xdotool xprop sqlite3 timeout
+deb=$(one_package "$packages")
 
 fresh_dir "$work"
 user=quibbetizer-test

@@ -9,12 +9,6 @@ green='#00c000' green_rgb=0,192,0 yellow='#e0e000' yellow_rgb=224,224,0
 magenta='#c000c0' magenta_rgb=192,0,192 purple='#a000c0' purple_rgb=160,0,192
 red='#e00000' red_rgb=224,0,0 cyan='#00c0c0' cyan_rgb=0,192,192 pink='#ff60a0' pink_rgb=255,96,160
 
-need_tools() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
-    done
-}
-
 # clean_session HOME [RUNTIME]: the environment of a user with HOME and no desktop, its
 # private runtime folder RUNTIME (HOME/runtime by default).
 clean_session() {

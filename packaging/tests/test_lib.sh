@@ -13,6 +13,21 @@ skip() {
     exit 77
 }
 
+# need_tools TOOL...: skips the test unless every TOOL is on PATH.
+need_tools() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+    done
+}
+
+# one_package DIR: the full path of the one Debian package of ours in DIR; fails when there are
+# none or several.
+one_package() {
+    set -- "$1"/quibbetizer_*.deb
+    [ $# = 1 ] && [ -f "$1" ] || fail "expected one package in ${1%/*}, found: $*"
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
 # wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up.
 wait_for() {
     tries=$(($1 * 10))

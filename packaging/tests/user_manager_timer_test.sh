@@ -26,12 +26,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1-}" != --inside ]; then
     packages=$1 work=$2
     um_check_host
-    for tool in Xvfb openbox xdotool xprop sqlite3 apt-get; do
-        command -v "$tool" >/dev/null || skip "$tool is not installed"
-    done
-    set -- "$packages"/quibbetizer_*.deb
-    [ $# = 1 ] && [ -f "$1" ] || fail "expected one package in $packages, found: $*"
-    deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    need_tools Xvfb openbox xdotool xprop sqlite3 apt-get
+    deb=$(one_package "$packages")
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
     id=$(um_free_id)
