@@ -3,6 +3,7 @@
 // The editor's windows and boxes in the language the environment asks for: run once under a
 // German locale and once under C (EXPECTED_LANGUAGE names which), as the programs start.
 #include "editor_fixture.h"
+#include "expected_language.h"
 #include "form1.h"
 #include "form2.h"
 #include "picture_table.h"
@@ -22,15 +23,6 @@
 #include <memory>
 
 namespace {
-
-bool german() {
-    return qEnvironmentVariable("EXPECTED_LANGUAGE") == QLatin1String("de");
-}
-
-// The English text in C, the German one under the German locale.
-QString expected(const char* english, const char* germanText) {
-    return QString::fromUtf8(german() ? germanText : english);
-}
 
 // The buttons of the message box that `show` opens, read while it is open, then closed.
 QStringList buttonsOf(const std::function<void()>& show) {
@@ -55,8 +47,7 @@ class EditorTranslationsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(german() || qEnvironmentVariable("LANG") == QLatin1String("C"),
-                 "run under LANG=C or with EXPECTED_LANGUAGE=de");
+        QVERIFY2(knownLanguage(), "run under LANG=C or with EXPECTED_LANGUAGE=de");
         platform::loadTranslations();
     }
 
