@@ -11,7 +11,10 @@ endif()
 # The folder is for running, not debugging: its programs are stripped even without --strip.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP ON)" COMPONENT programs)
 install(TARGETS ${QUIBBETIZER_PROGRAMS} RUNTIME DESTINATION . COMPONENT programs)
-install(TARGETS make_picture_database RUNTIME DESTINATION libexec COMPONENT programs)
+install(TARGETS make_picture_database quibbetizer-display-watch RUNTIME DESTINATION libexec
+    COMPONENT programs)
+install(PROGRAMS ${QUIBBETIZER_SESSION_SCRIPT} DESTINATION libexec RENAME quibbetizer-session
+    COMPONENT programs)
 install(PROGRAMS quibbetizer-setup.sh DESTINATION . RENAME quibbetizer-setup
     COMPONENT programs)
 install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION . COMPONENT programs)
@@ -22,7 +25,9 @@ install(FILES icons/quibbetizer.svg DESTINATION share/icons/hicolor/scalable/app
     COMPONENT programs)
 # quibbetizer-setup copies the timer and fills in the templates with the folder.
 install(FILES systemd/larkspin.timer systemd/larkspin.service.in
+    systemd/quibbetizer-session.target systemd/quibbetizer-display.service.in
     desktop/example.quibbetizer.Quibbet.desktop.in desktop/example.quibbetizer.Larkspin.desktop.in
+    desktop/example.quibbetizer.Session.desktop.in
     DESTINATION share/quibbetizer COMPONENT programs)
 
 # The destination folder, as the programs will see it and as it is written to now.

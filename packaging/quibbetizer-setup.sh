@@ -2,9 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the folder this script lies in ready to run from: the empty picture database when it is
-# missing (a saved list is never touched), and the example desktop entry and systemd user units
-# filled in with the folder, from the package's templates in share/quibbetizer. Run it again
-# after moving the folder.
+# missing (a saved list is never touched), and the example desktop entries (the editor's, and
+# the session's for the desktop's autostart) and systemd user units filled in with the folder,
+# from the package's templates in share/quibbetizer. Run it again after moving the folder.
 #
 # Usage: quibbetizer-setup [--folder PATH]
 #   --folder PATH  the absolute path written into the files, when the folder is staged
@@ -48,6 +48,7 @@ unit_string=$(printf '%s\n' "$folder" | sed 's/%/%%/g')
 
 templates=$here/share/quibbetizer
 applications=$here/share/applications
+autostart=$here/share/autostart
 units=$here/share/systemd/user
 
 # render TEMPLATE OUTPUT: TEMPLATE, one of the package's, with each @QUIBBETIZER_…@ replaced by
@@ -84,9 +85,12 @@ QUIBBETIZER_SERVICE_DOCUMENTATION=
 QUIBBETIZER_WORKING_DIRECTORY=$unit_string
 QUIBBETIZER_LARKSPIN_COMMAND=$(printf '"%s/Larkspin!"' "$unit_string")
 QUIBBETIZER_SHOW_COMMAND=$(printf '"%s/quibbetizer-show"' "$unit_string")
+QUIBBETIZER_SESSION_EXEC=$(printf '"%s/libexec/quibbetizer-session"' "$desktop_exec")
+QUIBBETIZER_DISPLAY_WATCH_COMMAND=$(printf '"%s/libexec/quibbetizer-display-watch"' "$unit_string")
 export QUIBBETIZER_EDITOR_EXEC QUIBBETIZER_UPDATER_EXEC QUIBBETIZER_EDITOR_PATH QUIBBETIZER_ICON \
     QUIBBETIZER_SERVICE_DOCUMENTATION QUIBBETIZER_WORKING_DIRECTORY \
-    QUIBBETIZER_LARKSPIN_COMMAND QUIBBETIZER_SHOW_COMMAND
+    QUIBBETIZER_LARKSPIN_COMMAND QUIBBETIZER_SHOW_COMMAND QUIBBETIZER_SESSION_EXEC \
+    QUIBBETIZER_DISPLAY_WATCH_COMMAND
 
 mkdir -p "$applications"
 render "$templates/example.quibbetizer.Quibbet.desktop.in" \
@@ -99,15 +103,22 @@ render "$templates/example.quibbetizer.Larkspin.desktop.in" \
 # systemd starts no program whose path holds a quote, a backslash or a control character.
 case $folder in
 *[\"\'\\]* | *[[:cntrl:]]*)
-    rm -f "$units/larkspin.service" "$units/larkspin.timer"
+    rm -f "$units/larkspin.service" "$units/larkspin.timer" "$units/quibbetizer-display.service" \
+        "$units/quibbetizer-session.target" "$autostart/example.quibbetizer.Session.desktop"
     echo "quibbetizer-setup: no systemd units for $folder: systemd cannot start a program" \
         "from a path with a quote or a backslash in it" >&2
     exit 0
     ;;
 esac
 
-mkdir -p "$units"
+mkdir -p "$units" "$autostart"
 render "$templates/larkspin.service.in" "$units/larkspin.service"
+render "$templates/quibbetizer-display.service.in" "$units/quibbetizer-display.service"
 
-# The timer names no folder: it is the one the package installs.
+# The timer and the session target name no folder: they are the ones the package installs.
 cp "$templates/larkspin.timer" "$units/larkspin.timer"
+cp "$templates/quibbetizer-session.target" "$units/quibbetizer-session.target"
+
+# Only of use with the units: it starts the session target.
+render "$templates/example.quibbetizer.Session.desktop.in" \
+    "$autostart/example.quibbetizer.Session.desktop"

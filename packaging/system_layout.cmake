@@ -7,8 +7,10 @@ include(GNUInstallDirs)
 set(QUIBBETIZER_PROGRAM_DIR ${CMAKE_INSTALL_PREFIX}/lib/quibbetizer)
 set(generated ${CMAKE_CURRENT_BINARY_DIR}/system)
 
-install(TARGETS ${QUIBBETIZER_PROGRAMS} make_picture_database
+install(TARGETS ${QUIBBETIZER_PROGRAMS} make_picture_database quibbetizer-display-watch
     RUNTIME DESTINATION ${QUIBBETIZER_PROGRAM_DIR})
+install(PROGRAMS ${QUIBBETIZER_SESSION_SCRIPT} DESTINATION ${QUIBBETIZER_PROGRAM_DIR}
+    RENAME quibbetizer-session)
 
 foreach(launcher_program quibbet=Quibbet! larkspin=Larkspin!)
     string(REPLACE "=" ";" pair ${launcher_program})
@@ -26,9 +28,14 @@ install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION ${CMAKE_INSTALL_BINDIR})
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-quibbetizer_render_package_files(${generated} ${CMAKE_INSTALL_FULL_BINDIR})
+quibbetizer_render_package_files(${generated} ${CMAKE_INSTALL_FULL_BINDIR}
+    ${QUIBBETIZER_PROGRAM_DIR})
 install(FILES ${generated}/larkspin.service systemd/larkspin.timer
+    ${generated}/quibbetizer-display.service systemd/quibbetizer-session.target
     DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/user)
+# Every user's desktop runs it at login (see session/quibbetizer-session.sh).
+install(FILES ${generated}/example.quibbetizer.Session.desktop
+    DESTINATION ${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart)
 
 install(FILES ${generated}/example.quibbetizer.Quibbet.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

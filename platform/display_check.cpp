@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -59,7 +60,20 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     std::_Exit(1);
 }
 
+// Qt calls exit(1) itself when its connection to the display breaks; a program that returns
+// from main has destroyed its application before exit runs this, and its status stands.
+void stopIfApplicationStillRuns() {
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+}
+
 } // namespace
+
+void stopWithDisplay() {
+    std::atexit(stopIfApplicationStillRuns);
+}
 
 void exitCleanlyWithoutDisplay(const char* program) {
     programName = program;

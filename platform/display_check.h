@@ -10,4 +10,9 @@ namespace platform {
 // the first as the reason), passed on as usual once it is made. Call it just before.
 void exitCleanlyWithoutDisplay(const char* program);
 
+// Makes the end of the display (the session is over, the server or compositor gone) end the
+// program as a program stopped with its session ends, by SIGTERM, where Qt would exit with
+// status 1 as if the program had failed. Call it once the application is made.
+void stopWithDisplay();
+
 } // namespace platform

@@ -14,6 +14,8 @@ packages=(
     # the icons, rendered from the SVG at build time
     librsvg2-bin
     libsqlite3-dev sqlite3
+    # the session's display watch
+    libxcb1-dev libwayland-dev
     # the real X server tests and screenshots
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
     # the editor as a screen reader sees it (AT-SPI), and under the desktop's GTK font

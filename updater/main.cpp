@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
+    platform::stopWithDisplay();
     platform::identifyApplication(platform::Program::Updater);
     platform::loadTranslations();
     platform::QtMessageBox messageBox;

@@ -5,13 +5,14 @@
 # (Debian package desktop-file-utils); any error, warning or hint fails.
 # Usage: desktop_entry_valid_test.sh PARENT... (the folders in each PARENT are looked at)
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+here=$(dirname "$0")
+. "$here/test_lib.sh"
 
 command -v desktop-file-validate >/dev/null ||
     skip "desktop-file-validate is not installed (Debian package desktop-file-utils)"
 checked=0
 for parent in "$@"; do
-    for entry in "$parent"/*/share/applications/*.desktop; do
+    for entry in "$parent"/*/share/applications/*.desktop "$parent"/*/share/autostart/*.desktop; do
         [ -e "$entry" ] || continue
         report=$(desktop-file-validate "$entry" 2>&1) || fail "$report"
         [ -z "$report" ] || fail "$report"

@@ -6,7 +6,8 @@
 # Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR
 # Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+here=$(dirname "$0")
+. "$here/test_lib.sh"
 cmake=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -21,8 +22,11 @@ expect_program "$folder/quibbetizer-setup"
 expect_program "$folder/quibbetizer-show"
 expect_file "$folder/share/man/man1/quibbetizer-show.1"
 expect_program "$folder/libexec/make_picture_database"
+expect_program "$folder/libexec/quibbetizer-session"
+expect_program "$folder/libexec/quibbetizer-display-watch"
 expect_file "$folder/share/icons/hicolor/scalable/apps/quibbetizer.svg"
-for program in "$folder"/*! "$folder/libexec/make_picture_database"; do
+for program in "$folder"/*! "$folder/libexec/make_picture_database" \
+    "$folder/libexec/quibbetizer-display-watch"; do
     if readelf --section-headers "$program" | grep -q '\.symtab'; then
         fail "$program is not stripped"
     fi
@@ -31,6 +35,11 @@ expect_line "$folder/share/systemd/user/larkspin.service" "WorkingDirectory=$fol
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStart=\"$folder/Larkspin!\""
 expect_line "$folder/share/systemd/user/larkspin.service" "ExecStartPost=-\"$folder/quibbetizer-show\""
 expect_session_units "$folder/share/systemd/user/larkspin.service" "$folder/share/systemd/user/larkspin.timer"
+expect_line "$folder/share/systemd/user/quibbetizer-display.service" \
+    "ExecStart=\"$folder/libexec/quibbetizer-display-watch\""
+expect_file "$folder/share/systemd/user/quibbetizer-session.target"
+expect_line "$folder/share/autostart/example.quibbetizer.Session.desktop" \
+    "Exec=\"$folder/libexec/quibbetizer-session\""
 desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_program "$folder/Quibbet!"
 expect_line "$desktop" "Path=$folder"

@@ -7,7 +7,8 @@
 # checks that the list is still there.
 # Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+here=$(dirname "$0")
+. "$here/test_lib.sh"
 cpack=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -22,14 +23,19 @@ tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
 expected="Larkspin!
 Quibbet!
 libexec/make_picture_database
+libexec/quibbetizer-display-watch
+libexec/quibbetizer-session
 quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
 share/man/man1/quibbetizer-show.1
 share/quibbetizer/example.quibbetizer.Larkspin.desktop.in
 share/quibbetizer/example.quibbetizer.Quibbet.desktop.in
+share/quibbetizer/example.quibbetizer.Session.desktop.in
 share/quibbetizer/larkspin.service.in
-share/quibbetizer/larkspin.timer"
+share/quibbetizer/larkspin.timer
+share/quibbetizer/quibbetizer-display.service.in
+share/quibbetizer/quibbetizer-session.target"
 printf '%s\n' "$expected" | sort >"$work/expected"
 diff "$work/expected" "$work/contents" >"$work/contents.diff" ||
     fail "the tarball holds other files than expected: $(cat "$work/contents.diff")"

@@ -4,17 +4,20 @@
 # Runs quibbetizer-setup in folders with awkward names and checks each line that names the
 # folder against its escaping written out by hand:
 #   plain: a space, a dollar, a percent sign, a backquote and "!"; all files are written, the
-#   service running quibbetizer-show after Larkspin!.
+#   service running quibbetizer-show after Larkspin!, the session's autostart entry and the
+#   watch of its display naming the folder's helpers.
 #   quoted: both quotes and a backslash; systemd cannot start a program there, so only the
-#   desktop entry is written, and setup says why.
+#   desktop entries for the menu are written (no units, and no autostart entry that would
+#   start them), and setup says why.
 #   moved: the plain folder moved elsewhere; a second setup names only the new place.
 # Usage: setup_escapes_folder_test.sh SETUP_SCRIPT MAKE_DATABASE LARKSPIN WORK_DIR SHOW_SCRIPT
-#        TIMER SERVICE_TEMPLATE DESKTOP_TEMPLATE
+#        SESSION_SCRIPT PACKAGING_DIR
 # Leaves the folders under WORK_DIR/odd for the validation tests.
 set -eu
-. "$(dirname "$0")/test_lib.sh"
-setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 timer=$6 service_template=$7
-desktop_template=$8
+here=$(dirname "$0")
+. "$here/test_lib.sh"
+setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 session=$6 packaging=$7
+timer=$packaging/systemd/larkspin.timer
 
 fresh_dir "$work/odd"
 case $work in
@@ -22,15 +25,15 @@ case $work in
 esac
 base="$work/odd"
 
-# make_folder PATH: a folder as the install leaves it, with Larkspin! standing in for Quibbet!,
-# which only has to be there.
+# make_folder PATH: a folder as the install leaves it, with Larkspin! standing in for Quibbet!
+# and the display watch, which only have to be there.
 make_folder() {
     mkdir -p "$1/libexec" "$1/share/quibbetizer"
     cp "$setup" "$1/quibbetizer-setup"
-    cp "$timer" "$1/share/quibbetizer/larkspin.timer"
-    cp "$service_template" "$desktop_template" "$(dirname "$desktop_template")/example.quibbetizer.Larkspin.desktop.in" \
-        "$1/share/quibbetizer/"
+    cp "$packaging"/systemd/* "$packaging"/desktop/*.desktop.in "$1/share/quibbetizer/"
     cp "$make_database" "$1/libexec/make_picture_database"
+    cp "$session" "$1/libexec/quibbetizer-session"
+    cp "$larkspin" "$1/libexec/quibbetizer-display-watch"
     cp "$larkspin" "$1/Larkspin!"
     cp "$larkspin" "$1/Quibbet!"
     cp "$show" "$1/quibbetizer-show"
@@ -53,6 +56,13 @@ service="$plain/share/systemd/user/larkspin.service"
 expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
 expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
 expect_line "$service" 'ExecStartPost=-"'"$base"'/a b$c%%d`e!/quibbetizer-show"'
+expect_line "$plain/share/systemd/user/quibbetizer-display.service" \
+    'ExecStart="'"$base"'/a b$c%%d`e!/libexec/quibbetizer-display-watch"'
+cmp -s "$plain/share/systemd/user/quibbetizer-session.target" \
+    "$packaging/systemd/quibbetizer-session.target" || fail "the session target is not the package's"
+autostart="$plain/share/autostart/example.quibbetizer.Session.desktop"
+expect_line "$autostart" 'Exec="'"$base"'/a b\\$c%%d\\`e!/libexec/quibbetizer-session"'
+expect_line "$autostart" 'X-systemd-skip=true'
 
 # A second run leaves the database alone and writes the same files again.
 cp "$plain/Quibbet!.mdb" "$work/first.mdb"
@@ -65,7 +75,10 @@ quoted="$base/"'a "b'"'"'c\d'
 make_folder "$quoted"
 sh "$quoted/quibbetizer-setup" 2>"$work/quoted.log"
 grep -q "no systemd units" "$work/quoted.log" || fail "setup did not say why it wrote no units"
-[ ! -e "$quoted/share/systemd/user/larkspin.service" ] || fail "units written for $quoted"
+for file in systemd/user/larkspin.service systemd/user/quibbetizer-display.service \
+    autostart/example.quibbetizer.Session.desktop; do
+    [ ! -e "$quoted/share/$file" ] || fail "$file written for $quoted"
+done
 desktop="$quoted/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_line "$desktop" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'

@@ -79,15 +79,17 @@ start_timeout_ok() {
     [ "$microseconds" -ge 60000000 ] && [ "$microseconds" -le 900000000 ]
 }
 
-# expect_session_units SERVICE TIMER: both belong to the graphical session: the timer is
-# started by it and stopped with it, and a run stops with it too, cleanly, so that without a
-# display nothing runs and nothing fails.
+# expect_session_units SERVICE TIMER: both belong to the graphical session, the desktop's own
+# or the one quibbetizer-session starts where the desktop starts none: the timer is started by
+# it and stopped with it, and a run stops with it too, cleanly, so that without a display
+# nothing runs and nothing fails.
 expect_session_units() {
+    sessions="graphical-session.target quibbetizer-session.target"
     for unit in "$1" "$2"; do
-        expect_line "$unit" "PartOf=graphical-session.target"
-        expect_line "$unit" "After=graphical-session.target"
+        expect_line "$unit" "PartOf=$sessions"
+        expect_line "$unit" "After=$sessions"
     done
-    expect_line "$2" "WantedBy=graphical-session.target"
+    expect_line "$2" "WantedBy=$sessions"
     expect_line "$1" "SuccessExitStatus=SIGTERM"
     if grep -q '^WantedBy=timers\.target' "$2"; then fail "$2 is still started without a session"; fi
 }
