@@ -9,7 +9,8 @@
 # Usage: deb_package_test.sh SOURCE_DIR VERSION WORK_DIR
 # Leaves the package in WORK_DIR/out for the install test.
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+here=$(dirname "$0")
+. "$here/test_lib.sh"
 source=$1 version=$2 work=$3
 
 for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli man readelf; do

@@ -10,7 +10,8 @@
 # page without a warning.
 # Usage: show_script_lint_test.sh SOURCE_DIR MANUAL_PAGE INSTALLED_FOLDER [RENDERED_SCRIPT...]
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+here=$(dirname "$0")
+. "$here/test_lib.sh"
 root=$1 manual=$2 installed=$3
 shift 3
 
@@ -18,6 +19,8 @@ command -v dash >/dev/null || skip "dash is not installed"
 command -v bash >/dev/null || skip "bash is not installed"
 command -v shellcheck >/dev/null || skip "shellcheck is not installed"
 [ -d "$installed" ] || fail "no installed folder at $installed"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
 # The scripts, one a line: the sources, the renderings, and what the install made of them.
 scripts=$(
@@ -63,7 +66,12 @@ while IFS= read -r script; do
         fail "shellcheck found the above in $script" ;;
     esac
     if [ "$shell" = sh ] && command -v checkbashisms >/dev/null; then
-        checkbashisms "$script" || fail "checkbashisms found the above in $script"
+        case $first in
+        '#!'*) checkbashisms "$script" ;;
+        # A sourced file, as the sh script it is sourced into.
+        *) { echo '#!/bin/sh'; cat "$script"; } >"$scratch/sourced.sh" &&
+            checkbashisms "$scratch/sourced.sh" ;;
+        esac || fail "checkbashisms found the above in $script"
         with_checkbashisms=$((with_checkbashisms + 1))
     fi
     checked=$((checked + 1))
