@@ -52,7 +52,8 @@ gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
 if [ "$(id -u)" -eq 0 ]; then
     # The test's files are copied where the fresh user can read them; its logs come back.
     fresh_dir "$work"
-    sh "$here/throwaway_root.sh" --keep "$work" sh -eu -c '
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$show")" \
+        sh -eu -c '
         here=$1 show=$2 work=$3
         useradd --create-home --user-group quibbetizer-tester
         copy=/tmp/quibbetizer-cinnamon-test

@@ -19,7 +19,9 @@
 # no overlay), for CTest to count as skipped.
 set -eu
 
-keep=
+# The folders to keep travel whole, whatever they hold (spaces, line breaks): one environment
+# variable each, QUIBBETIZER_KEEP_1 to QUIBBETIZER_KEEP_$QUIBBETIZER_KEEPS.
+QUIBBETIZER_KEEPS=0
 when_root=0
 while [ $# -gt 0 ]; do
     case $1 in
@@ -30,7 +32,8 @@ while [ $# -gt 0 ]; do
     --keep)
         [ -d "$2" ] || { echo "throwaway_root: --keep $2: no such folder" >&2; exit 2; }
         case $2 in /*) ;; *) echo "throwaway_root: --keep $2: not absolute" >&2; exit 2 ;; esac
-        keep="$keep $2"
+        QUIBBETIZER_KEEPS=$((QUIBBETIZER_KEEPS + 1))
+        export "QUIBBETIZER_KEEP_$QUIBBETIZER_KEEPS=$2"
         shift 2
         ;;
     --) shift; break ;;
@@ -51,9 +54,10 @@ mkdir "$base/layer" "$base/root"
 
 # Inside the new namespaces: build the copy, then replace this shell with the command, chrooted.
 # shellcheck disable=SC2016 # expanded by the inner shell
+export QUIBBETIZER_KEEPS
 unshare --mount --pid --fork --kill-child sh -eu -c '
-    base=$1 keep=$2
-    shift 2
+    base=$1
+    shift
     mount --make-rprivate /
     mount -t tmpfs -o mode=0755 throwaway "$base/layer"
     mkdir "$base/layer/upper" "$base/layer/work"
@@ -66,11 +70,16 @@ unshare --mount --pid --fork --kill-child sh -eu -c '
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
     mount -t tmpfs -o mode=0755 run "$root/run"
     mkdir -p "$root/run/lock" "$root/run/user"
-    for dir in $keep; do
+    kept=1
+    while [ "$kept" -le "$QUIBBETIZER_KEEPS" ]; do
+        eval "dir=\$QUIBBETIZER_KEEP_$kept"
         mkdir -p "$root$dir"
         mount --bind "$dir" "$root$dir"
+        unset "QUIBBETIZER_KEEP_$kept"
+        kept=$((kept + 1))
     done
+    unset QUIBBETIZER_KEEPS
     cwd=$(pwd)
     export QUIBBETIZER_THROWAWAY_ROOT=1
     exec chroot "$root" sh -c "cd \"\$1\" 2>/dev/null || cd /; shift; exec \"\$@\"" sh "$cwd" "$@"
-' sh "$base" "$keep" "$@"
+' sh "$base" "$@"
