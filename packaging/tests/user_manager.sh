@@ -200,3 +200,80 @@ um_ctl() {
 um_journal() {
     um_as_user journalctl --user --quiet --no-pager "$@"
 }
+
+# um_install_package DEB LOG_DIR: installs DEB with apt inside the throwaway root. The copy shows
+# the host's package state as it changes: an install on the host half done is waited for, a few
+# times.
+um_install_package() {
+    um_dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
+    tries=3
+    until wait_for 60 um_dpkg_settled &&
+        DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$1" \
+            >"$2/apt.log" 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] && grep -q 'dpkg was interrupted' "$2/apt.log" ||
+            fail "apt-get install $1: $(tail -n 20 "$2/apt.log")"
+    done
+}
+
+# um_add_user NAME ID: a fresh user NAME with uid and gid ID, and a list of three pictures
+# saved in the data folder (um_list), before the first login. Sets um_new_home and um_folder.
+um_add_user() {
+    groupadd -g "$2" "$1"
+    useradd -u "$2" -g "$2" -m -s /bin/sh "$1"
+    um_new_id=$2
+    um_new_home=$(getent passwd "$1" | cut -d: -f6)
+    um_folder=$um_new_home/.local/share/Quibbetizer
+    um_as_new_user mkdir -p "$um_folder" "$um_new_home/Pictures" "$um_new_home/.config/systemd/user"
+    um_as_new_user /usr/lib/quibbetizer/make_picture_database "$um_folder/Quibbet!.mdb" >/dev/null
+}
+
+# um_as_new_user COMMAND...: COMMAND as the user um_add_user added, before any login.
+um_as_new_user() {
+    setpriv --reuid="$um_new_id" --regid="$um_new_id" --init-groups env HOME="$um_new_home" "$@"
+}
+
+# um_list PATH...: the list the user saved, replaced by PATHs.
+um_list() {
+    { echo "BEGIN; DELETE FROM Quibbetizer;"
+        number=0
+        for path; do
+            echo "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$path', $number);"
+            number=$((number + 1))
+        done
+        echo "COMMIT;"
+    } | um_as_new_user sqlite3 -batch "$um_folder/Quibbet!.mdb" || fail "cannot save the list"
+}
+
+# um_fast_timer INTERVAL: drop-ins that make the timer fire a second after it starts and then
+# every INTERVAL (the empty line drops all the unit's own times, as the README's drop-in does),
+# and give a run a start timeout of seconds instead of minutes.
+um_fast_timer() {
+    um_units=$um_new_home/.config/systemd/user
+    mkdir -p "$um_units/larkspin.timer.d" "$um_units/larkspin.service.d"
+    printf '[Timer]\nOnUnitActiveSec=\nOnActiveSec=1s\nOnUnitActiveSec=%s\nAccuracySec=100ms\n' \
+        "$1" >"$um_units/larkspin.timer.d/fast.conf"
+    printf '[Service]\nTimeoutStartSec=8s\n' >"$um_units/larkspin.service.d/timeout.conf"
+    chown -R "$um_new_id:$um_new_id" "$um_new_home/.config"
+}
+
+# um_good_runs: how many runs of larkspin.service the manager finished with success.
+um_good_runs() {
+    um_journal USER_UNIT=larkspin.service JOB_TYPE=start JOB_RESULT=done -o cat | wc -l
+}
+
+# um_journal_lines: what the service and the manager about it have logged, in lines.
+um_journal_lines() {
+    um_journal -u larkspin.service | wc -l
+}
+
+# um_nothing_failed WHEN [UNIT]...: none of the UNITs is failed; with none given, no unit of the
+# user's is, and the manager is running.
+um_nothing_failed() {
+    when=$1
+    shift
+    failed=$(um_ctl list-units --failed --no-legend --plain "$@")
+    [ -z "$failed" ] || fail "failed units $when: $failed"
+    [ $# -gt 0 ] || [ "$(um_ctl is-system-running)" = running ] ||
+        fail "the manager is $(um_ctl is-system-running) $when"
+}

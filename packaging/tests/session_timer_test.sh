@@ -1,0 +1,223 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The hourly picture in a real desktop session, as a display manager starts one: the package
+# installed in a throwaway root, a fresh user with a saved list and a real systemd user manager
+# (user_manager.sh), Xvfb, then /etc/X11/Xsession with the Exec= of the desktop's
+# /usr/share/xsessions/SESSION.desktop, as the user, with the variables a display manager sets.
+#   first login: the user turns the timer on inside the session, as the README says (enable
+#   --now); runs replace Quib.bmp and the screen shows it;
+#   logout (the session ends, then its X server): the timer stops, nothing runs, nothing is
+#   failed, while the user manager stays (lingering, or an SSH login still open);
+#   second login, nothing typed: the timer starts with the session and the screen shows the
+#   picture of a new run; logout again, as before;
+#   a login with no desktop (SSH, a console): nothing runs, nothing fails.
+# In every session exactly one target holds the timer: the desktop's graphical-session.target
+# where it starts one, else quibbetizer-session.target, started by the package's autostart entry.
+# A drop-in makes the timer fire every few seconds.
+# Usage: session_timer_test.sh SESSION PACKAGE_DIR WORK_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/test_lib.sh"
+. "$here/show_lib.sh"
+. "$here/user_manager.sh"
+session=$1
+
+# session_tools: what the desktop's session runs, besides its session manager, for a desktop
+# with a background: without them its session comes up without a window manager or crashes.
+session_tools() {
+    case $session in
+    xfce) echo startxfce4 xfce4-session xfwm4 xfce4-panel xfdesktop thunar xfconf-query ;;
+    mate) echo mate-session marco mate-panel mate-settings-daemon caja ;;
+    cinnamon) echo cinnamon-session cinnamon csd-background nemo-desktop ;;
+    lxqt) echo startlxqt lxqt-session openbox pcmanfm-qt ;;
+    gnome-xorg) echo gnome-session gnome-shell ;;
+    plasma) echo startplasma-x11 kwin_x11 plasmashell ;;
+    *) fail "no such desktop session in this test: $session" ;;
+    esac
+}
+
+if [ "${4-}" != --inside ]; then
+    packages=$2 work=$3
+    entry=/usr/share/xsessions/$session.desktop
+    [ -f "$entry" ] || skip "no $session session is installed ($entry)"
+    um_check_host
+    # shellcheck disable=SC2046 # one tool a word
+    need_tools Xvfb import convert sqlite3 apt-get setsid $(session_tools)
+    deb=$(one_package "$packages")
+    fresh_dir "$work"
+    work=$(cd "$work" && pwd)
+    id=$(um_free_id)
+    trap um_cgroups_remove EXIT
+    trap 'exit 1' INT TERM
+    um_cgroups_make "$id"
+    status=0
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$deb")" \
+        sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside "$id" || status=$?
+    exit "$status"
+fi
+
+deb=$2 work=$3 id=$5
+entry=/usr/share/xsessions/$session.desktop
+session_exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
+desktop_names=$(sed -n 's/^DesktopNames=//p' "$entry" | head -n 1 | sed 's/;$//; s/;/:/g')
+user=quibbetizer-desk
+pids=
+cleanup() {
+    [ -z "${um_pid-}" ] || um_stop
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+um_install_package "$deb" "$work"
+um_add_user "$user" "$id"
+home=$um_new_home
+# One colour each, so that a screenshot tells which is shown.
+for name in orange blue green; do
+    eval "colour=\$$name"
+    make_bmp "$home/Pictures/$name.bmp" "$colour"
+done
+chown -R "$id:$id" "$home/Pictures"
+um_list "$home/Pictures/orange.bmp" "$home/Pictures/blue.bmp" "$home/Pictures/green.bmp"
+um_fast_timer 4s
+# LXQt asks for a window manager at the first login; this user chose openbox.
+mkdir -p "$home/.config/lxqt"
+printf '[General]\nwindow_manager=openbox\n' >"$home/.config/lxqt/session.conf"
+chown -R "$id:$id" "$home/.config"
+um_quiet_machine_units "$home"
+
+um_boot "$work"
+# The system bus the desktop's session talks to (it answers for no logind).
+mkdir -p /run/dbus
+dbus-daemon --system --fork >"$work/system-bus.log" 2>&1 ||
+    fail "the system bus did not start: $(cat "$work/system-bus.log")"
+um_start "$user"
+
+ours='larkspin.timer larkspin.service quibbetizer-session.target quibbetizer-display.service'
+# Away from panels and desktop icons on a 640x480 screen; a desktop may scale the picture.
+sample_points='320,240 480,120 200,360' colour_slack=4 screen_wait=60
+shot() {
+    import -window root "$1"
+}
+
+# $with_pid FILE COMMAND...: COMMAND, its pid written to FILE; a command for um_as_user.
+with_pid=/tmp/with_pid
+printf '#!/bin/sh\necho $$ >"$1"\nshift\nexec "$@"\n' >"$with_pid"
+chmod 755 "$with_pid"
+
+# login N: Xvfb and the desktop's session on it, as a display manager starts them; returns once
+# the session has started a target for the timer (session_target).
+login() {
+    login_dir=$work/login$1
+    mkdir -p "$login_dir"
+    chown "$id:$id" "$login_dir"
+    um_as_user "$with_pid" "$login_dir/xvfb.pid" Xvfb -displayfd 3 -screen 0 640x480x24 \
+        -nolisten tcp 3>"$login_dir/display" >"$login_dir/xvfb.log" 2>&1 &
+    wait_for 60 test -s "$login_dir/display" || fail "Xvfb did not start: $(cat "$login_dir/xvfb.log")"
+    xvfb_pid=$(cat "$login_dir/xvfb.pid")
+    pids="$pids $xvfb_pid"
+    DISPLAY=:$(head -n 1 "$login_dir/display")
+    export DISPLAY
+    # The session leader becomes Xsession: its pid is the session's process group.
+    # shellcheck disable=SC2086 # the Exec line is split as a display manager splits it
+    um_as_user env SHELL=/bin/sh XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user \
+        XDG_SESSION_DESKTOP="$session" DESKTOP_SESSION="$session" \
+        ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} \
+        setsid "$with_pid" "$login_dir/session.pid" /etc/X11/Xsession $session_exec \
+        >"$login_dir/session.log" 2>&1 &
+    wait_for 10 test -s "$login_dir/session.pid" || fail "the session did not start"
+    session_pid=$(cat "$login_dir/session.pid")
+    pids="$pids $session_pid"
+    wait_for 120 session_target ||
+        fail "login $1: no target for the timer started: $(session_log)"
+    [ "$(um_ctl is-active quibbetizer-session.target graphical-session.target | grep -cx active)" = 1 ] ||
+        fail "login $1: both graphical-session.target and quibbetizer-session.target are active"
+    echo "ok: login $1: $target started with the session"
+}
+
+# session_target: the target that holds the timer in this session is active; sets target.
+session_target() {
+    for target in graphical-session.target quibbetizer-session.target; do
+        [ "$(um_ctl is-active "$target")" = active ] && return 0
+    done
+    return 1
+}
+
+session_log() {
+    tail -n 20 "$login_dir/session.log" "$home/.xsession-errors" 2>&1
+    um_journal -n 20
+}
+
+# picture_colour: the colour of Quib.bmp as it is now.
+picture_colour() {
+    colours_at "$um_folder/Quib.bmp" 10,10 2>/dev/null
+}
+
+# shows_the_picture: the screen shows the picture the last run copied.
+shows_the_picture() {
+    [ -f "$um_folder/Quib.bmp" ] && screen_is "$(picture_colour)"
+}
+
+# runs_and_shows N WHAT: N more good runs, and the screen shows the picture of the last one.
+runs_and_shows() {
+    runs_wanted=$(($(um_good_runs) + $1))
+    runs_done() { [ "$(um_good_runs)" -ge "$runs_wanted" ]; }
+    wait_for 60 runs_done ||
+        fail "$2: $(um_good_runs) good runs of $runs_wanted after a minute: $(um_journal -u larkspin.service | tail -n 20)"
+    wait_for 60 shows_the_picture ||
+        fail "$2: the screen shows ${seen:-nothing}, not Quib.bmp's $(picture_colour): $(session_log)"
+    echo "ok: $2: the timer ran and the screen shows its picture ($(picture_colour))"
+}
+
+# logout N: the session ends, then the display manager ends its X server; the user manager
+# stays. The timer and the session's target stop by themselves, nothing runs after it and
+# nothing is failed.
+logout() {
+    kill -TERM -- "-$session_pid" 2>/dev/null || :
+    session_gone() { ! kill -0 "$session_pid" 2>/dev/null; }
+    wait_for 15 session_gone || kill -KILL -- "-$session_pid" 2>/dev/null || :
+    kill "$xvfb_pid"
+    xvfb_gone() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
+    wait_for 10 xvfb_gone || fail "logout $1: Xvfb did not end"
+    ended() {
+        for unit in larkspin.timer larkspin.service quibbetizer-session.target graphical-session.target; do
+            [ "$(um_ctl is-active "$unit")" = inactive ] || return 1
+        done
+    }
+    wait_for 20 ended || fail "logout $1: still running: $(um_ctl list-units --no-legend --plain \
+        larkspin.timer larkspin.service quibbetizer-session.target graphical-session.target)"
+    logged=$(um_journal_lines)
+    sleep 6 # more than an interval of the drop-in
+    [ "$(um_journal_lines)" = "$logged" ] ||
+        fail "logout $1: larkspin.service ran after the session: $(um_journal -u larkspin.service | tail -n 5)"
+    # The desktop's own services may fail as its display goes; Quibbetizer's must not.
+    um_nothing_failed "after logout $1" $ours
+    others=$(um_ctl --failed --no-legend --plain | cut -d' ' -f1 | tr '\n' ' ')
+    [ -z "$others" ] || echo "note: logout $1: the desktop's failed units: $others"
+    echo "ok: logout $1: the timer stopped with the session, nothing ran after it, nothing failed"
+}
+
+# --- first login: the timer is turned on in the session --------------------------------------
+login 1
+um_as_user env XDG_SESSION_TYPE=x11 systemctl --user enable --now larkspin.timer \
+    >"$work/enable.log" 2>&1 || fail "systemctl --user enable --now larkspin.timer: $(cat "$work/enable.log")"
+runs_and_shows 2 "login 1"
+logout 1
+
+# --- second login: nothing typed ---------------------------------------------------------------
+login 2
+runs_and_shows 2 "login 2"
+logout 2
+
+# --- a login without a desktop -----------------------------------------------------------------
+um_stop
+unset DISPLAY
+um_start "$user"
+logged=$(um_journal_lines)
+sleep 6
+[ "$(um_journal_lines)" = "$logged" ] ||
+    fail "larkspin.service ran in a login without a desktop: $(um_journal -u larkspin.service | tail -n 5)"
+[ "$(um_ctl is-active larkspin.timer)" = inactive ] || fail "the timer is active without a desktop"
+um_nothing_failed "in a login without a desktop" $ours
+echo "PASS: $session: the timer ran with each desktop session only, and nothing failed"
