@@ -26,7 +26,7 @@ style() {
     *.xml | *.svg) echo '<!--' ;;
     *.png | *.md | *.ts | LICENSE | debian/changelog | debian/control | debian/source/format | \
         debian/copyright) ;;
-    *.sh | *.bash | *.py | *.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.timer | *.supp | .gitignore | \
+    *.sh | *.bash | *.py | *.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.timer | *.target | *.supp | .gitignore | \
         .clang-format | .ci/run | debian/rules) echo '#' ;;
     *) echo unknown ;;
     esac

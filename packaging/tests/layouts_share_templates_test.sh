@@ -13,7 +13,7 @@ shift
 
 # without_place FILE: FILE without the lines that name the folder or the package's launchers.
 without_place() {
-    grep -vE '^(Exec|Path|Icon|WorkingDirectory|ExecStart|ExecStartPost|Documentation)=' "$1"
+    grep -vE '^(Exec|Path|Icon|WorkingDirectory|ExecStart|ExecStartPost|ExecCondition|Documentation)=' "$1"
 }
 
 compare=$(mktemp -d)
@@ -21,7 +21,8 @@ trap 'rm -rf "$compare"' EXIT
 checked=0
 for folder in "$@"; do
     for file in applications/example.quibbetizer.Quibbet.desktop \
-        applications/example.quibbetizer.Larkspin.desktop systemd/user/larkspin.service; do
+        applications/example.quibbetizer.Larkspin.desktop systemd/user/larkspin.service \
+        autostart/example.quibbetizer.Session.desktop systemd/user/quibbetizer-display.service; do
         ours="$folder/share/$file"
         theirs="$package/$(basename "$file")"
         expect_file "$ours"

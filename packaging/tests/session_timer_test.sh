@@ -74,10 +74,9 @@ um_install_package "$deb" "$work"
 um_add_user "$user" "$id"
 home=$um_new_home
 # One colour each, so that a screenshot tells which is shown.
-for name in orange blue green; do
-    eval "colour=\$$name"
-    make_bmp "$home/Pictures/$name.bmp" "$colour"
-done
+make_bmp "$home/Pictures/orange.bmp" "$orange"
+make_bmp "$home/Pictures/blue.bmp" "$blue"
+make_bmp "$home/Pictures/green.bmp" "$green"
 chown -R "$id:$id" "$home/Pictures"
 um_list "$home/Pictures/orange.bmp" "$home/Pictures/blue.bmp" "$home/Pictures/green.bmp"
 um_fast_timer 4s
@@ -101,18 +100,13 @@ shot() {
     import -window root "$1"
 }
 
-# $with_pid FILE COMMAND...: COMMAND, its pid written to FILE; a command for um_as_user.
-with_pid=/tmp/with_pid
-printf '#!/bin/sh\necho $$ >"$1"\nshift\nexec "$@"\n' >"$with_pid"
-chmod 755 "$with_pid"
-
 # login N: Xvfb and the desktop's session on it, as a display manager starts them; returns once
 # the session has started a target for the timer (session_target).
 login() {
     login_dir=$work/login$1
     mkdir -p "$login_dir"
     chown "$id:$id" "$login_dir"
-    um_as_user "$with_pid" "$login_dir/xvfb.pid" Xvfb -displayfd 3 -screen 0 640x480x24 \
+    um_as_user_pid "$login_dir/xvfb.pid" Xvfb -displayfd 3 -screen 0 640x480x24 \
         -nolisten tcp 3>"$login_dir/display" >"$login_dir/xvfb.log" 2>&1 &
     wait_for 60 test -s "$login_dir/display" || fail "Xvfb did not start: $(cat "$login_dir/xvfb.log")"
     xvfb_pid=$(cat "$login_dir/xvfb.pid")
@@ -121,11 +115,10 @@ login() {
     export DISPLAY
     # The session leader becomes Xsession: its pid is the session's process group.
     # shellcheck disable=SC2086 # the Exec line is split as a display manager splits it
-    um_as_user env SHELL=/bin/sh XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user \
-        XDG_SESSION_DESKTOP="$session" DESKTOP_SESSION="$session" \
+    um_as_user_pid "$login_dir/session.pid" env SHELL=/bin/sh XDG_SESSION_TYPE=x11 \
+        XDG_SESSION_CLASS=user XDG_SESSION_DESKTOP="$session" DESKTOP_SESSION="$session" \
         ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} \
-        setsid "$with_pid" "$login_dir/session.pid" /etc/X11/Xsession $session_exec \
-        >"$login_dir/session.log" 2>&1 &
+        setsid /etc/X11/Xsession $session_exec >"$login_dir/session.log" 2>&1 &
     wait_for 10 test -s "$login_dir/session.pid" || fail "the session did not start"
     session_pid=$(cat "$login_dir/session.pid")
     pids="$pids $session_pid"
@@ -144,7 +137,10 @@ session_target() {
     return 1
 }
 
+# session_log: the end of what the session and the manager logged; the whole in the work folder.
 session_log() {
+    cp "$home/.xsession-errors" "$login_dir/" 2>/dev/null || :
+    um_journal >"$login_dir/journal.log" 2>&1 || :
     tail -n 20 "$login_dir/session.log" "$home/.xsession-errors" 2>&1
     um_journal -n 20
 }

@@ -56,6 +56,7 @@ service="$plain/share/systemd/user/larkspin.service"
 expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
 expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
 expect_line "$service" 'ExecStartPost=-"'"$base"'/a b$c%%d`e!/quibbetizer-show"'
+expect_line "$service" 'ExecCondition="'"$base"'/a b$c%%d`e!/libexec/quibbetizer-display-watch" --check'
 expect_line "$plain/share/systemd/user/quibbetizer-display.service" \
     'ExecStart="'"$base"'/a b$c%%d`e!/libexec/quibbetizer-display-watch"'
 cmp -s "$plain/share/systemd/user/quibbetizer-session.target" \

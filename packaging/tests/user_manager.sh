@@ -120,11 +120,13 @@ um_quiet_machine_units() {
 }
 
 # um_boot LOG_DIR: inside the throwaway root, what a booted system gives a user manager: the
-# mark of a booted system and a journal that keeps each user's messages in a file of its own
+# mark of a booted system, the folders of its fresh /tmp that X sessions use (/tmp/.X11-unix,
+# /tmp/.ICE-unix), and a journal that keeps each user's messages in a file of its own
 # (journalctl --user reads that one).
 um_boot() {
     um_logs=$1
     mkdir -p /run/systemd/system
+    systemd-tmpfiles --create --prefix=/tmp >/dev/null 2>&1 || :
     [ -s /etc/machine-id ] || systemd-machine-id-setup >/dev/null 2>&1 ||
         fail "no machine id for the journal"
     mkdir -p /etc/systemd/journald.conf.d /var/log/journal
@@ -276,4 +278,13 @@ um_nothing_failed() {
     [ -z "$failed" ] || fail "failed units $when: $failed"
     [ $# -gt 0 ] || [ "$(um_ctl is-system-running)" = running ] ||
         fail "the manager is $(um_ctl is-system-running) $when"
+}
+
+# um_as_user_pid PIDFILE COMMAND...: um_as_user COMMAND, its pid written first to PIDFILE (which
+# the user can write), for a command started in the background, which is not the shell's child.
+um_as_user_pid() {
+    um_pidfile=$1
+    shift
+    # shellcheck disable=SC2016 # expanded by the inner shell
+    um_as_user sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$um_pidfile" "$@"
 }
