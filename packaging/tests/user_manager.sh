@@ -107,14 +107,19 @@ um_cgroups_remove() {
     um_id='' um_made_slices=''
 }
 
-# um_quiet_machine_units HOME: masks for the user the units this machine enables for every user
-# (the links in /etc/systemd/user): sound servers and the like need hardware and a system bus
-# that the throwaway root lacks, and their failures would hide the ones a test looks for.
+# um_quiet_machine_units HOME: masks for the user the units this machine enables for every
+# login (the links in /etc/systemd/user below the targets any login reaches, and below
+# services): sound servers and the like need hardware and a system bus that the throwaway root
+# lacks, and their failures would hide the ones a test looks for. What a desktop's own session
+# targets pull in stays: the desktop needs it.
 um_quiet_machine_units() {
     mkdir -p "$1/.config/systemd/user"
     for link in /etc/systemd/user/*.wants/* /etc/systemd/user/*.requires/*; do
         [ -L "$link" ] || continue
-        ln -sf /dev/null "$1/.config/systemd/user/$(basename "$link")"
+        case ${link%/*} in
+        */default.target.* | */sockets.target.* | */timers.target.* | */basic.target.* | \
+            */*.service.*) ln -sf /dev/null "$1/.config/systemd/user/$(basename "$link")" ;;
+        esac
     done
     chown -R "$(stat -c %u:%g "$1")" "$1/.config"
 }
