@@ -326,6 +326,30 @@
         <source>Cannot use the data folder: %1 is not valid UTF-8.</source>
         <translation>Der Datenordner kann nicht verwendet werden: %1 ist kein gültiges UTF-8.</translation>
     </message>
+    <message>
+        <source>another run holds it (waited %1 seconds)</source>
+        <translation>Ein anderer Lauf hält sie belegt (%1 Sekunden gewartet)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link; remove it</source>
+        <translation>Sie ist eine symbolische Verknüpfung – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it is a folder; remove it</source>
+        <translation>Sie ist ein Ordner – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it belongs to another user; remove it</source>
+        <translation>Sie gehört einem anderen Benutzer – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it is not a file; remove it</source>
+        <translation>Sie ist keine Datei – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>Cannot take the lock &quot;%1&quot;: %2.</source>
+        <translation>Die Sperrdatei „%1“ kann nicht belegt werden: %2.</translation>
+    </message>
 </context>
 <context>
     <name>updater</name>
