@@ -289,8 +289,6 @@ private slots:
             QVERIFY(catalogue.isLoaded(QStringLiteral("de")));
             german = kScenes[scene].texts();
         }
-        if (qEnvironmentVariableIsSet("SHOWN_TEXTS"))
-            qInfo() << english << german;
         QVERIFY(!english.isEmpty());
         QCOMPARE(german.size(), english.size());
         QStringList untranslated;
