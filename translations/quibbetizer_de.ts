@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>Save writes the list to &quot;%1&quot; in the folder the editor was started from</source>
-        <translation>Speichern schreibt die Liste in „%1“ im Ordner, aus dem der Editor gestartet wurde</translation>
+        <translation>Speichern schreibt die Liste in „%1“ im Ordner, aus dem das Programm gestartet wurde</translation>
     </message>
 </context>
 <context>
@@ -328,7 +328,7 @@
     </message>
     <message>
         <source>another run holds it (waited %1 seconds)</source>
-        <translation>Ein anderer Lauf hält sie belegt (%1 Sekunden gewartet)</translation>
+        <translation>Ein anderer Programmlauf belegt sie (%1 Sekunden gewartet)</translation>
     </message>
     <message>
         <source>it is a symbolic link; remove it</source>

@@ -42,7 +42,7 @@ EXPECTED["de"] = {
     ("push button", "Entfernen"): "Den ausgewählten Eintrag aus der Liste entfernen",
     ("list", "Anzuzeigende Bilder"): "Speichern legt diese Bilder in dieser Reihenfolge ab",
     ("label", "Bilddatenbank"): "Speichern schreibt die Liste in „Quibbet!.mdb“ im Ordner, aus dem "
-    "der Editor gestartet wurde",
+    "das Programm gestartet wurde",
     ("menu item", "Datei"): "",
     ("menu item", "Info"): "",
     ("menu item", "Speichern"): "",
