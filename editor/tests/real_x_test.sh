@@ -310,8 +310,9 @@ refused=$(find_window 'Quibbet!' 20) || true
 [ -n "$refused" ] || fail "Enter on a folder whose path is too long showed no box"
 eval "$(xdotool getwindowgeometry --shell "$refused")"
 screen_width=$(xwininfo -root | sed -n 's/.*Width: *//p')
-[ "$X" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] ||
+if [ "$X" -lt 0 ] || [ $((X + WIDTH)) -gt "$screen_width" ]; then
     fail "the box about the long path is $WIDTH pixels wide at $X, on a screen $screen_width wide"
+fi
 grep -q 'cannot be opened: its path is longer than the system allows' "$tmp/quibbet-deep.log" ||
     fail "the box did not say that the path is too long: $(cat "$tmp/quibbet-deep.log")"
 keys "$refused" Return
