@@ -6,13 +6,21 @@
 #include "reading_note.h"
 
 #include <QAbstractListModel>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QScreen>
 
 #include <stdexcept>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+
+#include <cerrno>
+#endif
 
 namespace editor {
 namespace {
@@ -21,8 +29,33 @@ namespace {
     throw std::runtime_error(description.toStdString());
 }
 
+// The folder's path as a box shows it: shortened in the middle when it would make the box wider
+// than half the screen, so the box and its buttons stay on the screen.
+QString shownInBox(const QString& folder) {
+    const QString path = QDir::toNativeSeparators(folder);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return path;
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    return metrics.elidedText(path, Qt::ElideMiddle, screen->availableGeometry().width() / 2);
+}
+
+// Whether the system refuses to look the path up at all, for its length.
+bool tooLong([[maybe_unused]] const QString& folder) {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return ::stat(QFile::encodeName(folder).constData(), &status) != 0 && errno == ENAMETOOLONG;
+#else
+    return false;
+#endif
+}
+
 void checkReadable(const QString& folder, bool drive) {
-    const QString shown = QDir::toNativeSeparators(folder);
+    const QString shown = shownInBox(folder);
+    if (tooLong(folder))
+        fail(QCoreApplication::translate("editor", "The folder \"%1\" cannot be opened: its path "
+                                                   "is longer than the system allows.")
+                 .arg(shown));
     const QFileInfo info(folder);
     if (!info.exists()) {
         // Only the top of a drive can be missing for want of a medium; any other folder has gone.
@@ -35,7 +68,7 @@ void checkReadable(const QString& folder, bool drive) {
                  .arg(shown));
     }
     if (!info.isDir())
-        fail(QStringLiteral("\"%1\" is not a folder.").arg(shown));
+        fail(QCoreApplication::translate("editor", "\"%1\" is not a folder.").arg(shown));
 #ifdef Q_OS_WIN
     const bool enterable = info.isReadable();
 #else

@@ -14,6 +14,7 @@
 #include "start_folder.h"
 #include "twips.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -99,6 +100,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     place(Data1, "Data1", 3840, 120, 1215, 270);
     Data1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Data1->setIndent(4);
+    // The caption names the control it stands for, which means nothing to a listener.
+    Data1->setAccessibleName(tr("Picture database"));
+    Data1->setAccessibleDescription(
+        tr("Save writes the list to \"%1\" in the folder the editor was started from")
+            .arg(QLatin1String(picture_table::kDatabaseFileName)));
     Command1 = new QPushButton(QStringLiteral("======>"), area);
     place(Command1, "Command1", 3840, 480, 1215, 495);
     Command2 = new QPushButton(QStringLiteral("<======"), area);
@@ -289,8 +295,11 @@ void Form1::Save_Click() {
 }
 
 void Form1::About_Click() {
-    if (!form2_)
+    if (!form2_) {
         form2_ = new Form2(this);
+        // The Quit keys ask to quit from the About window too.
+        form2_->addAction(findChild<QAction*>(QStringLiteral("Exit")));
+    }
     form2_->show();
     form2_->raise();
     form2_->activateWindow();

@@ -6,6 +6,7 @@
 #include "twips.h"
 
 #include <QLabel>
+#include <QShortcut>
 
 namespace editor {
 namespace {
@@ -56,6 +57,10 @@ Form2::Form2(QWidget* parent)
     const QRect frame = platform::twipsRect(*this, 3780, 2415, 3000, 3360);
     move(frame.topLeft());
     setFixedSize(frame.size());
+
+    // Escape closes it, as it closes any small window of a desktop.
+    connect(new QShortcut(QKeySequence::Cancel, this), &QShortcut::activated, this,
+            &QWidget::close);
 
     const QFont font = platform::msSansSerif(12);
     for (const LabelSpec& spec : kLabels) {

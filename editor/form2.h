@@ -6,7 +6,7 @@
 
 namespace editor {
 
-// The About window: who made the editor. No handlers; its close box closes it.
+// The About window: who made the editor. Its close box and Escape close it.
 class Form2 : public QWidget {
     Q_OBJECT
 

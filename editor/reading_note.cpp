@@ -7,6 +7,12 @@
 #include <QPainter>
 
 namespace editor {
+namespace {
+
+// The note keeps this far from the list's left and right edges.
+constexpr int kMargin = 4;
+
+} // namespace
 
 QString readingText() {
     return QCoreApplication::translate("editor", "Reading the folder…");
@@ -15,18 +21,20 @@ QString readingText() {
 void paintReadingNote(QAbstractItemView& view, int row) {
     QWidget* viewport = view.viewport();
     const QAbstractItemModel* model = view.model();
-    const int height = view.fontMetrics().height() + 2;
-    QRect line(0, 0, viewport->width(), height);
+    QRect room = viewport->rect();
     if (row > 0 && model && row <= model->rowCount()) {
         const QRect above = view.visualRect(model->index(row - 1, 0));
-        line.moveTop(above.bottom() + 1);
-        line.setLeft(above.left());
+        room.setTop(above.bottom() + 1);
+        room.setLeft(above.left());
     }
-    if (line.top() >= viewport->height())
+    if (room.top() >= viewport->height())
         return;
+    // Wrapped at its words within the list's width: a narrow list, a long language or a large
+    // font would otherwise cut it off mid-word at the right edge.
+    room.adjust(kMargin, 1, -kMargin, 0);
     QPainter painter(viewport);
     painter.setPen(view.palette().color(QPalette::Disabled, QPalette::Text));
-    painter.drawText(line.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, readingText());
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, readingText());
 }
 
 } // namespace editor

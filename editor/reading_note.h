@@ -11,8 +11,8 @@ namespace editor {
 // What the folder and file lists show while their folder is being read.
 QString readingText();
 
-// Draws readingText(), greyed, on line `row` of `view`'s viewport: a line the list does not hold
-// (yet), such as the one below its last.
+// Draws readingText(), greyed, from line `row` of `view`'s viewport down, wrapped to its width:
+// from a line the list does not hold (yet), such as the one below its last.
 void paintReadingNote(QAbstractItemView& view, int row);
 
 } // namespace editor

@@ -45,7 +45,7 @@ QString tooltipText(const Thumbnail& thumbnail) {
                     .arg(QString::fromLatin1(png.toBase64()));
     }
     if (thumbnail.pixels.isValid())
-        text += QStringLiteral("%1 × %2 pixels")
+        text += QCoreApplication::translate("editor", "%1 × %2 pixels")
                     .arg(thumbnail.pixels.width())
                     .arg(thumbnail.pixels.height());
     if (!thumbnail.problem.isEmpty()) {

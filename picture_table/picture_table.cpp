@@ -191,10 +191,12 @@ Error::Error(const QString& description)
 
 struct PictureTable::Connection {
     DatabaseHandle handle;
+    // The database's absolute path, for the errors.
+    QString path;
 };
 
-PictureTable::PictureTable(sqlite3* db)
-    : connection_(std::make_unique<Connection>(Connection{DatabaseHandle(db)})) {}
+PictureTable::PictureTable(sqlite3* db, const QString& path)
+    : connection_(std::make_unique<Connection>(Connection{DatabaseHandle(db), path})) {}
 
 PictureTable::PictureTable(PictureTable&&) noexcept = default;
 PictureTable& PictureTable::operator=(PictureTable&&) noexcept = default;
@@ -222,7 +224,7 @@ PictureTable PictureTable::open(const QString& fileName) {
     }
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
     checkSchema(db.get(), path);
-    return PictureTable(db.release());
+    return PictureTable(db.release(), path);
 }
 
 void PictureTable::replaceAll(const QStringList& entries) {
@@ -232,6 +234,17 @@ void PictureTable::replaceAll(const QStringList& entries) {
                 "picture_table", "A list of %1 entries is longer than the %2 the table can number.")
                 .arg(entries.size())
                 .arg(kMaxEntries));
+    try {
+        write(entries);
+    } catch (const Error& error) {
+        // SQLite's own words say what failed, not that the list was lost, nor where.
+        throw Error(QCoreApplication::translate("picture_table",
+                                                "The list was not saved in the database \"%1\": %2")
+                        .arg(connection_->path, error.description()));
+    }
+}
+
+void PictureTable::write(const QStringList& entries) {
     sqlite3* db = connection_->handle.get();
     // IMMEDIATE takes the write lock up front, so a concurrent reader sees the old rows or the new.
     Transaction transaction(db, "BEGIN IMMEDIATE");

@@ -51,7 +51,7 @@ public:
     ~PictureTable();
 
     // Replaces every row with `entries`, numbered 0..L in list order, in one transaction:
-    // on any failure the table keeps exactly what it held.
+    // on any failure the table keeps exactly what it held, and the error names the database.
     void replaceAll(const QStringList& entries);
 
     // Reads the last row's number L, asks `draw` for n, and returns the picture of the first row
@@ -62,7 +62,8 @@ public:
     std::vector<Row> rows();
 
 private:
-    explicit PictureTable(sqlite3* db);
+    PictureTable(sqlite3* db, const QString& path);
+    void write(const QStringList& entries);
     struct Connection;
     std::unique_ptr<Connection> connection_;
 };

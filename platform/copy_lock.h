@@ -19,10 +19,28 @@ inline constexpr char kTemporaryNameEnd[] = ".tmp";
 // How long a copy waits for a lock that another run holds before it gives up.
 inline constexpr std::chrono::milliseconds kLockPatience{10000};
 
-// The lock cannot be had; the message names the lock file and says why.
+// The lock cannot be had; the message names the lock file and says why, in English. The reason
+// and the lock's path are kept apart too, for a message in the user's language.
 class CopyLockError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason {
+        HeldByAnotherRun, // detail: the seconds waited
+        SymbolicLink,
+        Folder,
+        OtherUsers,
+        NotAFile,
+        System, // detail: the system's description of its error
+    };
+    CopyLockError(const std::filesystem::path& lockPath, Reason reason, std::string detail);
+
+    const std::filesystem::path& lockPath() const { return lockPath_; }
+    Reason reason() const { return reason_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::filesystem::path lockPath_;
+    Reason reason_;
+    std::string detail_;
 };
 
 // Held by a copy over `target` from before it makes its temporary file until that file is gone,
@@ -47,7 +65,7 @@ private:
     bool take(int operation, std::chrono::milliseconds patience);
     void open();
     void removeLeftovers() const;
-    [[noreturn]] void refuse(const std::string& why) const;
+    [[noreturn]] void refuse(CopyLockError::Reason reason, const std::string& detail = {}) const;
 
     std::filesystem::path folder_;
     std::string prefix_;

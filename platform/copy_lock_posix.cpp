@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -42,7 +43,32 @@ bool isTemporaryName(const std::string& name, const std::string& prefix) {
            std::all_of(letters, letters + kTemporaryNameLetters, isLetterOrDigit);
 }
 
+std::string englishWhy(CopyLockError::Reason reason, const std::string& detail) {
+    switch (reason) {
+    case CopyLockError::Reason::HeldByAnotherRun:
+        return "another run holds it (waited " + detail + " seconds)";
+    case CopyLockError::Reason::SymbolicLink:
+        return "it is a symbolic link; remove it";
+    case CopyLockError::Reason::Folder:
+        return "it is a folder; remove it";
+    case CopyLockError::Reason::OtherUsers:
+        return "it belongs to another user; remove it";
+    case CopyLockError::Reason::NotAFile:
+        return "it is not a file; remove it";
+    case CopyLockError::Reason::System:
+        break;
+    }
+    return detail;
+}
+
 } // namespace
+
+CopyLockError::CopyLockError(const fs::path& lockPath, Reason reason, std::string detail)
+    : std::runtime_error("Cannot take the lock \"" + lockPath.string() +
+                         "\": " + englishWhy(reason, detail) + ".")
+    , lockPath_(lockPath)
+    , reason_(reason)
+    , detail_(std::move(detail)) {}
 
 CopyLock::CopyLock(const fs::path& target, std::chrono::milliseconds patience)
     : folder_(target.parent_path())
@@ -55,9 +81,8 @@ CopyLock::CopyLock(const fs::path& target, std::chrono::milliseconds patience)
         // Only a sweep holds it exclusively, and briefly: held longer, someone else holds it.
         if (!take(LOCK_SH, patience) && locksWork_)
             refuse(
-                "another run holds it (waited " +
-                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()) +
-                " seconds)");
+                CopyLockError::Reason::HeldByAnotherRun,
+                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
     } catch (...) {
         if (fd_ >= 0)
             ::close(fd_);
@@ -81,8 +106,8 @@ CopyLock::~CopyLock() {
         ::close(fd_);
 }
 
-void CopyLock::refuse(const std::string& why) const {
-    throw CopyLockError("Cannot take the lock \"" + lockPath_.string() + "\": " + why + ".");
+void CopyLock::refuse(CopyLockError::Reason reason, const std::string& detail) const {
+    throw CopyLockError(lockPath_, reason, detail);
 }
 
 // Opens the lock file, making it when it is missing: never through a link, and only a file of
@@ -95,20 +120,20 @@ void CopyLock::open() {
         if (::lstat(lockPath_.c_str(), &there) != 0)
             throw std::system_error(error, std::generic_category());
         if (S_ISLNK(there.st_mode))
-            refuse("it is a symbolic link; remove it");
+            refuse(CopyLockError::Reason::SymbolicLink);
         if (S_ISDIR(there.st_mode))
-            refuse("it is a folder; remove it");
+            refuse(CopyLockError::Reason::Folder);
         if (there.st_uid != ::geteuid())
-            refuse("it belongs to another user; remove it");
-        refuse(std::system_category().message(error));
+            refuse(CopyLockError::Reason::OtherUsers);
+        refuse(CopyLockError::Reason::System, std::system_category().message(error));
     }
     struct stat held {};
     if (::fstat(fd_, &held) != 0)
         throw std::system_error(errno, std::generic_category());
     if (!S_ISREG(held.st_mode))
-        refuse("it is not a file; remove it");
+        refuse(CopyLockError::Reason::NotAFile);
     if (held.st_uid != ::geteuid())
-        refuse("it belongs to another user; remove it");
+        refuse(CopyLockError::Reason::OtherUsers);
     // One made readable by all, by an older copy: only its owner may hold it.
     if ((held.st_mode & 077) != 0 && ::fchmod(fd_, 0600) != 0)
         throw std::system_error(errno, std::generic_category());

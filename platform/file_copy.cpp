@@ -44,12 +44,45 @@ Error cannotWrite(const QString& target, const std::system_error& error) {
     return cannotWrite(target, QString::fromLocal8Bit(error.code().message().c_str()));
 }
 
+// Why the lock cannot be had, in the user's language.
+QString lockRefused(const CopyLockError& error) {
+    QString why;
+    switch (error.reason()) {
+    case CopyLockError::Reason::HeldByAnotherRun:
+        why = QCoreApplication::translate("platform", "another run holds it (waited %1 seconds)")
+                  .arg(QString::fromStdString(error.detail()));
+        break;
+    case CopyLockError::Reason::SymbolicLink:
+        why = QCoreApplication::translate("platform", "it is a symbolic link; remove it");
+        break;
+    case CopyLockError::Reason::Folder:
+        why = QCoreApplication::translate("platform", "it is a folder; remove it");
+        break;
+    case CopyLockError::Reason::OtherUsers:
+        why = QCoreApplication::translate("platform", "it belongs to another user; remove it");
+        break;
+    case CopyLockError::Reason::NotAFile:
+        why = QCoreApplication::translate("platform", "it is not a file; remove it");
+        break;
+    case CopyLockError::Reason::System:
+        why = QString::fromLocal8Bit(error.detail().c_str());
+        break;
+    }
+#ifdef Q_OS_WIN
+    const QString lock = QString::fromStdWString(error.lockPath().wstring());
+#else
+    const QString lock = QFile::decodeName(QByteArray::fromStdString(error.lockPath().string()));
+#endif
+    return QCoreApplication::translate("platform", "Cannot take the lock \"%1\": %2.")
+        .arg(lock, why);
+}
+
 // Cannot be had only when the folder cannot be written, which the copy would find anyway.
 CopyLock lockFor(const QString& target) {
     try {
         return CopyLock(fsPath(QFileInfo(target).absoluteFilePath()));
     } catch (const CopyLockError& error) {
-        throw Error(QString::fromLocal8Bit(error.what()));
+        throw Error(lockRefused(error));
     } catch (const std::system_error& error) {
         throw cannotWrite(target, error);
     }

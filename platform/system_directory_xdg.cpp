@@ -38,8 +38,9 @@ QString whyNotMade(const QString& directory, const QString& dataHome, bool fromE
 }
 
 // The user's data home by the rule the scripts share (packaging/data_folder.sh), in the same
-// sentences; empty, with the failure set, when there is none. Read as bytes: a name that is not
-// valid UTF-8 would decode into a twin with U+FFFD in it, so it is refused.
+// sentences (translated, where the scripts speak English only); empty, with the failure set, when
+// there is none. Read as bytes: a name that is not valid UTF-8 would decode into a twin with U+FFFD
+// in it, so it is refused.
 QString findDataHome(bool& fromEnvironment) {
     const QByteArray xdg = qgetenv("XDG_DATA_HOME");
     fromEnvironment = xdg.startsWith('/');
@@ -47,15 +48,17 @@ QString findDataHome(bool& fromEnvironment) {
     if (!fromEnvironment) {
         bytes = qgetenv("HOME");
         if (!bytes.startsWith('/')) {
-            fail(QStringLiteral("Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an "
-                                "absolute path."));
+            fail(QCoreApplication::translate("platform",
+                                             "Cannot find the data folder: neither XDG_DATA_HOME "
+                                             "nor HOME is an absolute path."));
             return QString();
         }
         bytes += "/.local/share";
     }
     const QString dataHome = QFile::decodeName(bytes);
     if (QFile::encodeName(dataHome) != bytes) {
-        fail(QStringLiteral("Cannot use the data folder: %1 is not valid UTF-8.")
+        fail(QCoreApplication::translate("platform",
+                                         "Cannot use the data folder: %1 is not valid UTF-8.")
                  .arg(fromEnvironment ? QStringLiteral("XDG_DATA_HOME") : QStringLiteral("HOME")));
         return QString();
     }

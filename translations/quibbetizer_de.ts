@@ -5,11 +5,11 @@
     <name>editor</name>
     <message>
         <source>The folder &quot;%1&quot; cannot be found: the drive may have no medium, or its network share may be out of reach.</source>
-        <translation>Der Ordner „%1“ ist nicht zu finden: Das Laufwerk hat vielleicht kein Medium, oder seine Netzwerkfreigabe ist nicht erreichbar.</translation>
+        <translation>Der Ordner „%1“ wurde nicht gefunden: Möglicherweise ist kein Datenträger im Laufwerk, oder seine Netzwerkfreigabe ist nicht erreichbar.</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; no longer exists.</source>
-        <translation>Den Ordner „%1“ gibt es nicht mehr.</translation>
+        <translation>Der Ordner „%1“ existiert nicht mehr.</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; cannot be read: permission denied.</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>The file cannot be found.</source>
-        <translation>Die Datei ist nicht zu finden.</translation>
+        <translation>Die Datei wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>This file cannot be read as a bitmap.</source>
@@ -25,11 +25,23 @@
     </message>
     <message>
         <source>This bitmap cannot be shown: %1</source>
-        <translation>Diese Bitmap kann nicht gezeigt werden: %1</translation>
+        <translation>Diese Bitmap kann nicht angezeigt werden: %1</translation>
     </message>
     <message>
         <source>Reading the folder…</source>
-        <translation>Der Ordner wird gelesen…</translation>
+        <translation>Der Ordner wird gelesen&#xa0;…</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a folder.</source>
+        <translation>„%1“ ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 Pixel</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be opened: its path is longer than the system allows.</source>
+        <translation>Der Ordner „%1“ kann nicht geöffnet werden: Sein Pfad ist länger, als das System zulässt.</translation>
     </message>
 </context>
 <context>
@@ -56,27 +68,27 @@
     </message>
     <message>
         <source>Picture Already In The List</source>
-        <translation>Bild Schon In Der Liste</translation>
+        <translation>Das Bild ist bereits in der Liste.</translation>
     </message>
     <message>
         <source>No Add..</source>
-        <translation>Kein Zusatz..</translation>
+        <translation>Nicht hinzugefügt</translation>
     </message>
     <message>
         <source>You Have To Select A File First!</source>
-        <translation>Sie Müssen Zuerst Eine Datei Wählen!</translation>
+        <translation>Sie müssen zuerst eine Datei auswählen!</translation>
     </message>
     <message>
         <source>Sorry...</source>
-        <translation>Leider...</translation>
+        <translation>Leider …</translation>
     </message>
     <message>
         <source>The List Is Full</source>
-        <translation>Die Liste Ist Voll</translation>
+        <translation>Die Liste ist voll.</translation>
     </message>
     <message>
         <source>Are You Positive You Want To Save?</source>
-        <translation>Wollen Sie Wirklich Speichern?</translation>
+        <translation>Möchten Sie wirklich speichern?</translation>
     </message>
     <message>
         <source>Saving?</source>
@@ -84,7 +96,7 @@
     </message>
     <message>
         <source>List Is Empty, No Save</source>
-        <translation>Liste Ist Leer, Kein Speichern</translation>
+        <translation>Die Liste ist leer, es wird nichts gespeichert.</translation>
     </message>
     <message>
         <source>Empty List</source>
@@ -92,7 +104,7 @@
     </message>
     <message>
         <source>Are You Sure You Want To Quit?</source>
-        <translation>Wollen Sie Wirklich Beenden?</translation>
+        <translation>Möchten Sie wirklich beenden?</translation>
     </message>
     <message>
         <source>Quiting?</source>
@@ -108,7 +120,7 @@
     </message>
     <message>
         <source>Press Enter to open the selected folder</source>
-        <translation>Eingabe öffnet den gewählten Ordner</translation>
+        <translation>Die Eingabetaste öffnet den ausgewählten Ordner</translation>
     </message>
     <message>
         <source>Bitmaps in the folder</source>
@@ -120,7 +132,7 @@
     </message>
     <message>
         <source>Add the selected bitmap to the list</source>
-        <translation>Die gewählte Bitmap der Liste hinzufügen</translation>
+        <translation>Die ausgewählte Bitmap zur Liste hinzufügen</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -128,11 +140,11 @@
     </message>
     <message>
         <source>Remove the selected entry from the list</source>
-        <translation>Den gewählten Eintrag aus der Liste entfernen</translation>
+        <translation>Den ausgewählten Eintrag aus der Liste entfernen</translation>
     </message>
     <message>
         <source>Pictures to show</source>
-        <translation>Zu zeigende Bilder</translation>
+        <translation>Anzuzeigende Bilder</translation>
     </message>
     <message>
         <source>Save stores these pictures in this order</source>
@@ -140,11 +152,19 @@
     </message>
     <message>
         <source>The Current Folder&apos;s Name Cannot Be Shown Exactly, So The Lists Start Above It</source>
-        <translation>Der Name Des Aktuellen Ordners Lässt Sich Nicht Genau Zeigen, Daher Beginnen Die Listen Darüber</translation>
+        <translation>Der Name des aktuellen Ordners lässt sich nicht genau anzeigen, daher beginnen die Listen darüber.</translation>
     </message>
     <message>
         <source>The Picture Is No Longer There</source>
-        <translation>Das Bild Ist Nicht Mehr Da</translation>
+        <translation>Das Bild ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>Picture database</source>
+        <translation>Bilddatenbank</translation>
+    </message>
+    <message>
+        <source>Save writes the list to &quot;%1&quot; in the folder the editor was started from</source>
+        <translation>Speichern schreibt die Liste in „%1“ im Ordner, aus dem das Programm gestartet wurde</translation>
     </message>
 </context>
 <context>
@@ -166,22 +186,22 @@
     <name>editor::PicturePreview</name>
     <message>
         <source>Reading the picture…</source>
-        <translation>Das Bild wird gelesen…</translation>
+        <translation>Das Bild wird gelesen&#xa0;…</translation>
     </message>
 </context>
 <context>
     <name>picture_table</name>
     <message>
         <source>A row of the table &quot;%1&quot; holds a %2 that is not a whole number.</source>
-        <translation>Eine Zeile der Tabelle „%1“ enthält eine %2, die keine ganze Zahl ist.</translation>
+        <translation>Eine Zeile der Tabelle „%1“ enthält im Feld „%2“ einen Wert, der keine ganze Zahl ist.</translation>
     </message>
     <message>
         <source>A row of the table &quot;%1&quot; holds the %2 %3, outside the range -32768 to 32767.</source>
-        <translation>Eine Zeile der Tabelle „%1“ enthält die %2 %3, außerhalb des Bereichs -32768 bis 32767.</translation>
+        <translation>Eine Zeile der Tabelle „%1“ enthält im Feld „%2“ den Wert %3, außerhalb des Bereichs -32768 bis 32767.</translation>
     </message>
     <message>
         <source>a view</source>
-        <translation>eine Sicht</translation>
+        <translation>eine Ansicht</translation>
     </message>
     <message>
         <source>a virtual table</source>
@@ -189,15 +209,15 @@
     </message>
     <message>
         <source>a table without rowid</source>
-        <translation>eine Tabelle ohne rowid</translation>
+        <translation>eine Tabelle ohne „rowid“</translation>
     </message>
     <message>
         <source>a %1 table</source>
-        <translation>eine Tabelle der Art %1</translation>
+        <translation>eine Tabelle vom Typ „%1“</translation>
     </message>
     <message>
         <source>The database &quot;%1&quot; is in use by another program: %2</source>
-        <translation>Die Datenbank „%1“ wird von einem anderen Programm benutzt: %2</translation>
+        <translation>Die Datenbank „%1“ wird von einem anderen Programm verwendet: %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot be read as a database: %2</source>
@@ -205,11 +225,11 @@
     </message>
     <message>
         <source>The database &quot;%1&quot; has no table &quot;%2&quot;.</source>
-        <translation>Die Datenbank „%1“ hat keine Tabelle „%2“.</translation>
+        <translation>Die Datenbank „%1“ enthält keine Tabelle „%2“.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; in the database &quot;%2&quot; is %3, not a table.</source>
-        <translation>„%1“ in der Datenbank „%2“ ist %3, keine Tabelle.</translation>
+        <translation>„%1“ in der Datenbank „%2“ ist %3, keine einfache Tabelle.</translation>
     </message>
     <message>
         <source>The table &quot;%1&quot; has no field &quot;%2&quot;.</source>
@@ -221,11 +241,11 @@
     </message>
     <message>
         <source>The picture path &quot;%1&quot; in the row numbered %2 is not valid UTF-8 text, so the file it names is not known for certain.</source>
-        <translation>Der Bildpfad „%1“ in der Zeile mit der Nummer %2 ist kein gültiger UTF-8-Text, daher ist die Datei, die er nennt, nicht sicher bekannt.</translation>
+        <translation>Der Bildpfad „%1“ in der Zeile mit der Nummer %2 ist kein gültiger UTF-8-Text, daher ist nicht sicher, welche Datei er bezeichnet.</translation>
     </message>
     <message>
         <source>The database &quot;%1&quot; does not exist.</source>
-        <translation>Die Datenbank „%1“ gibt es nicht.</translation>
+        <translation>Die Datenbank „%1“ existiert nicht.</translation>
     </message>
     <message>
         <source>The database &quot;%1&quot; is not a file.</source>
@@ -237,7 +257,7 @@
     </message>
     <message>
         <source>A list of %1 entries is longer than the %2 the table can number.</source>
-        <translation>Eine Liste mit %1 Einträgen ist länger als die %2, die die Tabelle nummerieren kann.</translation>
+        <translation>Eine Liste mit %1 Einträgen ist zu lang: Die Tabelle kann höchstens %2 Einträge nummerieren.</translation>
     </message>
     <message>
         <source>The table &quot;%1&quot; is empty: there is no picture to choose.</source>
@@ -245,11 +265,11 @@
     </message>
     <message>
         <source>The last row of the table &quot;%1&quot; has the %2 %3: entries are numbered from 0, so there is no picture to choose.</source>
-        <translation>Die letzte Zeile der Tabelle „%1“ hat die %2 %3: Einträge werden ab 0 nummeriert, daher gibt es kein Bild zur Auswahl.</translation>
+        <translation>Die letzte Zeile der Tabelle „%1“ enthält im Feld „%2“ den Wert %3: Einträge werden ab 0 nummeriert, daher gibt es kein Bild zur Auswahl.</translation>
     </message>
     <message>
         <source>No row of the table &quot;%1&quot; has the %2 %3.</source>
-        <translation>Keine Zeile der Tabelle „%1“ hat die %2 %3.</translation>
+        <translation>Keine Zeile der Tabelle „%1“ enthält im Feld „%2“ den Wert %3.</translation>
     </message>
     <message>
         <source>The row numbered %1 holds no picture path.</source>
@@ -257,15 +277,19 @@
     </message>
     <message>
         <source>Cannot create the folder &quot;%1&quot;.</source>
-        <translation>Der Ordner „%1“ kann nicht angelegt werden.</translation>
+        <translation>Der Ordner „%1“ kann nicht erstellt werden.</translation>
     </message>
     <message>
         <source>Cannot create a database in &quot;%1&quot;: %2</source>
-        <translation>In „%1“ kann keine Datenbank angelegt werden: %2</translation>
+        <translation>In „%1“ kann keine Datenbank erstellt werden: %2</translation>
     </message>
     <message>
         <source>Cannot create the database &quot;%1&quot;.</source>
-        <translation>Die Datenbank „%1“ kann nicht angelegt werden.</translation>
+        <translation>Die Datenbank „%1“ kann nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The list was not saved in the database &quot;%1&quot;: %2</source>
+        <translation>Die Liste wurde nicht in der Datenbank „%1“ gespeichert: %2</translation>
     </message>
 </context>
 <context>
@@ -276,7 +300,7 @@
     </message>
     <message>
         <source>The picture &quot;%1&quot; does not exist or is not a file.</source>
-        <translation>Das Bild „%1“ gibt es nicht, oder es ist keine Datei.</translation>
+        <translation>Das Bild „%1“ existiert nicht oder ist keine Datei.</translation>
     </message>
     <message>
         <source>Cannot read the picture &quot;%1&quot;: %2</source>
@@ -292,21 +316,53 @@
     </message>
     <message>
         <source>The folder &quot;%1&quot; for the picture cannot be made: %2.</source>
-        <translation>Der Ordner „%1“ für das Bild kann nicht angelegt werden: %2.</translation>
+        <translation>Der Ordner „%1“ für das Bild kann nicht erstellt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path.</source>
+        <translation>Der Datenordner wurde nicht gefunden: Weder XDG_DATA_HOME noch HOME ist ein absoluter Pfad.</translation>
+    </message>
+    <message>
+        <source>Cannot use the data folder: %1 is not valid UTF-8.</source>
+        <translation>Der Datenordner kann nicht verwendet werden: %1 ist kein gültiges UTF-8.</translation>
+    </message>
+    <message>
+        <source>another run holds it (waited %1 seconds)</source>
+        <translation>Ein anderer Programmlauf belegt sie (%1 Sekunden gewartet)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link; remove it</source>
+        <translation>Sie ist eine symbolische Verknüpfung – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it is a folder; remove it</source>
+        <translation>Sie ist ein Ordner – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it belongs to another user; remove it</source>
+        <translation>Sie gehört einem anderen Benutzer – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>it is not a file; remove it</source>
+        <translation>Sie ist keine Datei – bitte entfernen</translation>
+    </message>
+    <message>
+        <source>Cannot take the lock &quot;%1&quot;: %2.</source>
+        <translation>Die Sperrdatei „%1“ kann nicht belegt werden: %2.</translation>
     </message>
 </context>
 <context>
     <name>updater</name>
     <message>
         <source>The system directory cannot be found.</source>
-        <translation>Das Systemverzeichnis ist nicht zu finden.</translation>
+        <translation>Das Systemverzeichnis wurde nicht gefunden.</translation>
     </message>
 </context>
 <context>
     <name>updater::Form1</name>
     <message>
         <source>Updating Background</source>
-        <translation>Neuer Hintergrund</translation>
+        <translation>Hintergrund wechselt</translation>
     </message>
 </context>
 </TS>

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Walks Quibbet!'s accessible tree as a screen reader sees it, over AT-SPI.
 
-Every control that a screen reader lands on (focusable and showing, and every menu item) must
-be named with letters, by its own name or by a label pointing at it; the editor's controls must
-carry the names and descriptions below. Lines of the lists are named by the file system and
-are left out. Exits 0 when all is well, 1 with the faults listed otherwise.
+Every control that a screen reader lands on (focusable and showing, every menu item, and every
+showing label, which reading the whole window speaks) must be named with letters, by its own name
+or by a label pointing at it; the editor's controls must carry the names and descriptions below.
+Lines of the lists are named by the file system and are left out. Exits 0 when all is well, 1
+with the faults listed otherwise.
 
 usage: accessibility_walk.py APPLICATION_NAME SECONDS [LANGUAGE]
 LANGUAGE is C (the default: the English texts) or de.
@@ -26,6 +27,8 @@ EXPECTED["C"] = {
     ("push button", "Add"): "Add the selected bitmap to the list",
     ("push button", "Remove"): "Remove the selected entry from the list",
     ("list", "Pictures to show"): "Save stores these pictures in this order",
+    ("label", "Picture database"): 'Save writes the list to "Quibbet!.mdb" in the folder the '
+    "editor was started from",
     ("menu item", "File"): "",
     ("menu item", "About"): "",
     ("menu item", "Save"): "",
@@ -33,11 +36,13 @@ EXPECTED["C"] = {
 }
 EXPECTED["de"] = {
     ("combo box", "Laufwerk"): "",
-    ("list", "Ordner"): "Eingabe öffnet den gewählten Ordner",
+    ("list", "Ordner"): "Die Eingabetaste öffnet den ausgewählten Ordner",
     ("list", "Bitmaps im Ordner"): "",
-    ("push button", "Hinzufügen"): "Die gewählte Bitmap der Liste hinzufügen",
-    ("push button", "Entfernen"): "Den gewählten Eintrag aus der Liste entfernen",
-    ("list", "Zu zeigende Bilder"): "Speichern legt diese Bilder in dieser Reihenfolge ab",
+    ("push button", "Hinzufügen"): "Die ausgewählte Bitmap zur Liste hinzufügen",
+    ("push button", "Entfernen"): "Den ausgewählten Eintrag aus der Liste entfernen",
+    ("list", "Anzuzeigende Bilder"): "Speichern legt diese Bilder in dieser Reihenfolge ab",
+    ("label", "Bilddatenbank"): "Speichern schreibt die Liste in „Quibbet!.mdb“ im Ordner, aus dem "
+    "das Programm gestartet wurde",
     ("menu item", "Datei"): "",
     ("menu item", "Info"): "",
     ("menu item", "Speichern"): "",
@@ -79,6 +84,8 @@ def controls(accessible):
             continue
         states = child.getState()
         lands = role == pyatspi.ROLE_MENU_ITEM or (
+            role == pyatspi.ROLE_LABEL and states.contains(pyatspi.STATE_SHOWING)
+        ) or (
             states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SHOWING)
         )
         if lands:

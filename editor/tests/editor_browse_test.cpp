@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <thread>
 
@@ -116,6 +117,7 @@ private slots:
     void unreadableDriveKeepsEverything();
     void vanishedFolderKeepsEverything_data();
     void vanishedFolderKeepsEverything();
+    void pathTooLongIsSaidSo();
     void deletedWorkingDirectory();
     void browsingKeepsCurrentDirectory();
     void listOrders_data();
@@ -308,6 +310,33 @@ void BrowseTest::vanishedFolderKeepsEverything() {
     QCOMPARE(dir1->path(), native(b.folder.file(open)));
     QCOMPARE(dir1->count(), rows);
     QCOMPARE(b.form->file1()->path(), native(b.folder.file(open)));
+}
+
+// A folder listed below one whose path is near the system's limit may be past it: it is there,
+// only its path is too long, and the box says that in a width the screen has.
+void BrowseTest::pathTooLongIsSaidSo() {
+    Browsing b;
+    const QString name(210, QLatin1Char('n'));
+    const int depth = 20;
+    testing::DeepFolder deep(b.folder.path(), depth, name);
+    QVERIFY(deep.isValid());
+    QVERIFY(QFile::encodeName(deep.path(depth - 1)).size() < PATH_MAX);
+    QVERIFY(QFile::encodeName(deep.path(depth)).size() >= PATH_MAX);
+    b.start(b.twoDrives());
+    b.form->openFolder(deep.path(depth - 1));
+    editor::DirectoryList* dir1 = b.form->dir1();
+    QCOMPARE(dir1->folderAt(dir1->count() - 1), deep.path(depth));
+    emit dir1->activated(dir1->model()->index(dir1->count() - 1, 0));
+
+    QCOMPARE(b.box.shown.size(), 1);
+    const QString text = b.box.shown[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("The folder \"%1").arg(b.folder.path().left(8))) &&
+                 text.endsWith(QStringLiteral("\" cannot be opened: its path is longer than the "
+                                              "system allows.")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QChar(0x2026)) && text.size() < 200, qPrintable(text));
+    QCOMPARE(b.box.shown[0].flags, 16);
+    QCOMPARE(dir1->path(), native(deep.path(depth - 1)));
 }
 
 void BrowseTest::deletedWorkingDirectory() {

@@ -14,6 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace testing {
 namespace {
 
@@ -42,6 +48,44 @@ WorkFolder::~WorkFolder() {
 bool WorkFolder::makeDatabase() const {
     return picture_table::createDatabaseIfMissing(
         file(QString::fromLatin1(picture_table::kDatabaseFileName)));
+}
+
+DeepFolder::DeepFolder(const QString& base, int depth, const QString& name)
+    : base_(base)
+    , depth_(depth)
+    , name_(name) {
+    const QByteArray step = QFile::encodeName(name);
+    int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0 && made_ < depth && ::mkdirat(fd, step.constData(), 0755) == 0) {
+        ++made_;
+        const int below = ::openat(fd, step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = below;
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+DeepFolder::~DeepFolder() {
+    const QByteArray step = QFile::encodeName(name_);
+    std::vector<int> levels{
+        ::open(QFile::encodeName(base_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    while (levels.back() >= 0 && int(levels.size()) < made_)
+        levels.push_back(
+            ::openat(levels.back(), step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+        if (*level >= 0) {
+            ::unlinkat(*level, step.constData(), AT_REMOVEDIR);
+            ::close(*level);
+        }
+    }
+}
+
+QString DeepFolder::path(int level) const {
+    QString path = base_;
+    for (int i = 0; i < level; ++i)
+        path += QLatin1Char('/') + name_;
+    return path;
 }
 
 void EditorWindow::fill(const QStringList& texts) {

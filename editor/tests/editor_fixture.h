@@ -46,6 +46,26 @@ private:
     QString previous_;
 };
 
+// A chain of `depth` folders, each called `name`, below `base`: made and removed a step at a
+// time, since its path may grow longer than the system takes.
+class DeepFolder {
+public:
+    DeepFolder(const QString& base, int depth, const QString& name);
+    ~DeepFolder();
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    bool isValid() const { return made_ == depth_; }
+    // The folder `level` steps below the base.
+    QString path(int level) const;
+
+private:
+    QString base_;
+    int depth_;
+    QString name_;
+    int made_ = 0;
+};
+
 // The editor window with its state in reach, and the steps a user takes in it.
 class EditorWindow : public editor::Form1 {
 public:

@@ -100,6 +100,7 @@ private slots:
     void aboutTextsFitSubstitutes();
     void aboutTwiceShowsOneWindow();
     void aboutAgainAfterClosing();
+    void aboutKeys();
     void exitCancelled_data();
     void exitCancelled();
     void exitConfirmed_data();
@@ -217,6 +218,32 @@ void QuitTest::aboutAgainAfterClosing() {
     q.form->trigger("About");
     QCOMPARE(aboutWindows().size(), 1);
     QVERIFY(q.box.shown.isEmpty());
+}
+
+// Escape closes the About window; the Quit keys there ask to quit, as in the editor window.
+void QuitTest::aboutKeys() {
+    Quitting q;
+    q.startWithList(true);
+    QPointer<editor::Form2> about = aboutWindows().value(0);
+    QVERIFY(about);
+    about->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!about);
+    QVERIFY(q.form->isVisible());
+    QVERIFY(q.box.shown.isEmpty());
+
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Quit)) {
+        q.form->trigger("About");
+        about = aboutWindows().value(0);
+        about->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        q.box.answer({platform::id::Cancel});
+        q.box.shown.clear();
+        QTest::keySequence(about, keys);
+        QCOMPARE(describe(q.box.shown), QStringList{kQuit});
+        QCOMPARE(visibleWindowNames(), q.expectedWindows(true));
+    }
 }
 
 void QuitTest::exitCancelled_data() {

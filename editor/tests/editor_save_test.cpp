@@ -8,11 +8,19 @@
 #include "test_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
 
 using picture_table::Row;
 using testing::describe;
@@ -87,6 +95,8 @@ private slots:
     void unusableDatabaseBeforeQuestion_data();
     void unusableDatabaseBeforeQuestion();
     void failureDuringSaveKeepsTableAndList();
+    void refusedSaveSaysTheListWasNotSaved_data();
+    void refusedSaveSaysTheListWasNotSaved();
 };
 
 void SaveTest::save_data() {
@@ -255,6 +265,10 @@ void SaveTest::failureDuringSaveKeepsTableAndList() {
     QCOMPARE(s.box.shown[1].title, QStringLiteral("Quibbet!"));
     QCOMPARE(s.box.shown[1].flags, 16);
     QVERIFY2(s.box.shown[1].text.contains("disk is full"), qPrintable(s.box.shown[1].text));
+    QVERIFY2(s.box.shown[1].text.startsWith(
+                 QStringLiteral("The list was not saved in the database \"%1\": ")
+                     .arg(s.folder.file(picture_table::kDatabaseFileName))),
+             qPrintable(s.box.shown[1].text));
     QCOMPARE(tableRows(), kOldRows);
     QVERIFY(s.form->isVisible());
     QCOMPARE(s.form->texts(), before);
@@ -268,6 +282,57 @@ void SaveTest::failureDuringSaveKeepsTableAndList() {
     s.box.answer({platform::id::Yes});
     s.form->trigger("Save");
     QCOMPARE(tableRows(), s.rowsOf({"b.bmp", "c.bmp"}));
+}
+
+void SaveTest::refusedSaveSaysTheListWasNotSaved_data() {
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::newRow("the database read-only") << false;
+    QTest::newRow("its folder read-only") << true;
+}
+
+// SQLite's own "attempt to write a readonly database" says neither that the list is lost nor
+// where: the box says both, and the table and the list stay.
+void SaveTest::refusedSaveSaysTheListWasNotSaved() {
+    QFETCH(bool, wholeFolder);
+    Saving s;
+    QVERIFY(s.addAll({"a.bmp"}));
+    const QString database = s.folder.file(picture_table::kDatabaseFileName);
+    const QString readOnly = wholeFolder ? s.folder.path() : database;
+    bool mounted = false;
+    if (::geteuid() == 0) {
+        // Root writes whatever the permissions say: only a read-only mount refuses it. In a
+        // mount namespace of this process's own, it goes away with the process.
+        const QByteArray path = QFile::encodeName(readOnly);
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) != 0)
+            QSKIP(qPrintable(QStringLiteral("Root, and no read-only mount can be made (%1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        mounted = true;
+    } else {
+        QVERIFY(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (mounted)
+            ::umount2(QFile::encodeName(readOnly).constData(), MNT_DETACH);
+        else
+            QFile::setPermissions(readOnly,
+                                  QFileInfo(readOnly).permissions() | QFileDevice::WriteOwner);
+    });
+
+    s.box.answer({platform::id::Yes, platform::id::Ok});
+    s.form->trigger("Save");
+    QCOMPARE(s.box.shown.size(), 2);
+    QCOMPARE(s.box.shown[1].title, QStringLiteral("Quibbet!"));
+    QCOMPARE(s.box.shown[1].flags, 16);
+    QVERIFY2(s.box.shown[1].text.startsWith(
+                 QStringLiteral("The list was not saved in the database \"%1\": ").arg(database)),
+             qPrintable(s.box.shown[1].text));
+    QVERIFY(s.form->isVisible());
+    QCOMPARE(s.form->entryCount(), std::int16_t(1));
+    QCOMPARE(tableRows(), kOldRows);
 }
 
 QTEST_MAIN(SaveTest)

@@ -5,8 +5,9 @@
 # database and two bitmaps, Quibbet! is driven with the mouse and the keyboard as a user would:
 # adds, removes, saves (Ctrl+S, Yes) and quits (File, Exit, OK); after each save the table must
 # hold what the list shows. Then the same by the keyboard alone: a drive, a folder, two files
-# added, one removed, Ctrl+S and the Quit keys. Larkspin!, started there, must copy the bitmap left in the list to
-# Quib.bmp byte for byte. Every window's outer top-left, its frame included, must stand at its
+# added, one removed, Ctrl+S and the Quit keys. Escape closes the About window, and Enter on a
+# folder whose path is too long for the system says so in a box that fits the screen. Larkspin!,
+# started there, must copy the bitmap left in the list to Quib.bmp byte for byte. Every window's outer top-left, its frame included, must stand at its
 # place in twips.
 #
 # usage: real_x_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE [--screenshots FOLDER]
@@ -204,6 +205,20 @@ about=$(find_window 'About' 20) || true
 check_place "$about" "the About window" 3780 2415
 shoot "$about" about.png
 
+# Escape closes it; the Quit keys there ask to quit, and Cancel (the default) keeps both windows.
+keys "$about" Escape
+wait_for 20 no_window 'About' || fail "Escape did not close the About window"
+keys "$form1" alt+f a
+about=$(find_window 'About' 20) || true
+[ -n "$about" ] || fail "File, About did not show the About window again"
+keys "$about" ctrl+q
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "the Quit keys in the About window did not ask to quit"
+keys "$quitting" Return
+wait_for 20 no_window 'Quiting\?' || fail "the quit question did not go away"
+[ -n "$(find_window 'About' 5)" ] || fail "Cancel to the quit question closed the About window"
+echo "About: Escape closes it, the Quit keys ask to quit"
+
 # Exit with the About window open: one question, OK (Cancel is the default), and both go.
 keys "$form1" alt+f x
 quitting=$(find_window 'Quiting\?' 20) || true
@@ -276,6 +291,40 @@ await "$editor" 20
 [ "$status" -eq 0 ] || fail "Quibbet! started in a folder without an exact name ended with status $status"
 rmdir "$odd"
 echo "started in a folder without an exact name: told so, lists at $work"
+
+# --- a folder whose path is longer than the system takes -----------------------------------
+# Nineteen folders of 210 letters down, the path still fits; the one folder below does not.
+# Enter on it says that its path is too long, in a box that stays on the screen.
+name=$(printf 'n%.0s' $(seq 210))
+deep=$work/deep
+for _ in $(seq 19); do deep=$deep/$name; done
+mkdir -p "$deep/$name" || fail "cannot make a folder 20 levels deep"
+(cd "$deep" && exec "$quibbet") >"$tmp/quibbet-deep.log" 2>&1 &
+editor=$!
+pids+=("$editor")
+form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
+[ -n "$form1" ] || fail "the editor did not start in a folder 19 levels deep"
+sleep 1
+keys "$form1" Tab End Return # Dir1: its last line, the folder below, opened
+refused=$(find_window 'Quibbet!' 20) || true
+[ -n "$refused" ] || fail "Enter on a folder whose path is too long showed no box"
+eval "$(xdotool getwindowgeometry --shell "$refused")"
+screen_width=$(xwininfo -root | sed -n 's/.*Width: *//p')
+if [ "$X" -lt 0 ] || [ $((X + WIDTH)) -gt "$screen_width" ]; then
+    fail "the box about the long path is $WIDTH pixels wide at $X, on a screen $screen_width wide"
+fi
+grep -q 'cannot be opened: its path is longer than the system allows' "$tmp/quibbet-deep.log" ||
+    fail "the box did not say that the path is too long: $(cat "$tmp/quibbet-deep.log")"
+keys "$refused" Return
+wait_for 20 no_window 'Quibbet!' || fail "the box about the long path did not go away"
+keys "$form1" alt+f x
+quitting=$(find_window 'Quiting\?' 20) || true
+[ -n "$quitting" ] || fail "File, Exit did not ask \"Are You Sure You Want To Quit?\""
+keys "$quitting" shift+Tab space
+await "$editor" 20
+[ "$status" -eq 0 ] || fail "Quibbet! ended with status $status after the long path"
+rm -rf "$work/deep"
+echo "a path too long: said so, in a box $WIDTH pixels wide at $X"
 
 # --- the updater ------------------------------------------------------------------------------
 # Holding the table keeps the notice window up until it has been measured (and photographed);

@@ -76,10 +76,10 @@ private slots:
         form.trigger("Exit");
         QCOMPARE(testing::describe(box.shown),
                  QStringList({testing::describe(expected("You Have To Select A File First!",
-                                                         "Sie Müssen Zuerst Eine Datei Wählen!"),
-                                                expected("Sorry...", "Leider..."), 48),
+                                                         "Sie müssen zuerst eine Datei auswählen!"),
+                                                expected("Sorry...", "Leider …"), 48),
                               testing::describe(expected("Are You Sure You Want To Quit?",
-                                                         "Wollen Sie Wirklich Beenden?"),
+                                                         "Möchten Sie wirklich beenden?"),
                                                 expected("Quiting?", "Beenden?"), 289)}));
     }
 
@@ -101,7 +101,7 @@ private slots:
             QFAIL("opened a database that is not there");
         } catch (const picture_table::Error& error) {
             QCOMPARE(error.description(), expected("The database \"%1\" does not exist.",
-                                                   "Die Datenbank „%1“ gibt es nicht.")
+                                                   "Die Datenbank „%1“ existiert nicht.")
                                               .arg(folder.file(QStringLiteral("Quibbet!.mdb"))));
         }
     }

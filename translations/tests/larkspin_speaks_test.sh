@@ -21,6 +21,6 @@ check() {
         status=1
     fi
 }
-check de_DE.UTF-8 "Larkspin!: Die Datenbank „$work/Quibbet!.mdb“ gibt es nicht."
+check de_DE.UTF-8 "Larkspin!: Die Datenbank „$work/Quibbet!.mdb“ existiert nicht."
 check C "Larkspin!: The database \"$work/Quibbet!.mdb\" does not exist."
 exit "$status"

@@ -23,7 +23,7 @@ private slots:
         platform::ScriptedMessageBox box;
         updater::Form1 form(box);
         auto* label = form.findChild<QLabel*>(QStringLiteral("Label1"));
-        QCOMPARE(label->text(), expected("Updating Background", "Neuer Hintergrund"));
+        QCOMPARE(label->text(), expected("Updating Background", "Hintergrund wechselt"));
         QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
         QCOMPARE(form.windowTitle(), QStringLiteral("Quibbetizer! v1.0 32bit NT"));
     }
