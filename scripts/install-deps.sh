@@ -41,6 +41,13 @@ packages=(
     gnome-shell python3-gi caja cinnamon
     # the real Plasma, LXQt and Xfce sessions it is shown on (with openbox and xfdesktop4 above)
     kwin-x11 plasma-workspace plasma-desktop lxqt-session pcmanfm-qt xfwm4
+    # the whole sessions the timer is tested in, as a display manager starts them: what each
+    # session manager needs to come up (Xfce crashes without its panel and file manager, MATE
+    # starts no window manager without its panel and settings daemon)
+    xfce4-session xfce4-panel thunar mate-session-manager mate-panel mate-settings-daemon marco
+    gnome-session
+    # checkbashisms, which the script checks use where it is installed
+    devscripts
     # the benchmark
     time valgrind
 )
