@@ -131,7 +131,7 @@ um_quiet_machine_units() {
 um_boot() {
     um_logs=$1
     mkdir -p /run/systemd/system
-    systemd-tmpfiles --create --prefix=/tmp >/dev/null 2>&1 || :
+    systemd-tmpfiles --boot --create --prefix=/tmp >/dev/null 2>&1 || :
     [ -s /etc/machine-id ] || systemd-machine-id-setup >/dev/null 2>&1 ||
         fail "no machine id for the journal"
     mkdir -p /etc/systemd/journald.conf.d /var/log/journal
