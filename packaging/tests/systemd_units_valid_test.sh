@@ -5,7 +5,8 @@
 # verify`, which also finds a Larkspin! that ExecStart names wrongly; that the service gives up
 # a run after a few minutes (a oneshot service waits for ever by default, so an error box that
 # nobody answers would hold back every later run of the timer); that both belong to the
-# graphical session; and that the timer is the package's.
+# graphical session; and that the timer and the session target are the package's. The session's
+# display watch and target are verified with them.
 # Usage: systemd_units_valid_test.sh WORK_DIR PACKAGE_TIMER PARENT...
 # (the folders in each PARENT are looked at)
 set -eu
@@ -22,13 +23,17 @@ checked=0
 for parent in "$@"; do
     for service in "$parent"/*/share/systemd/user/larkspin.service; do
         [ -e "$service" ] || continue
+        units=${service%/*}
         report=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
-            "$service" "${service%.service}.timer" 2>&1) || fail "$report"
+            "$service" "${service%.service}.timer" "$units/quibbetizer-display.service" \
+            "$units/quibbetizer-session.target" 2>&1) || fail "$report"
         [ -z "$report" ] || fail "$report"
         start_timeout_ok "$service" || fail "$service has no start timeout of a few minutes"
         expect_session_units "$service" "${service%.service}.timer"
         cmp -s "${service%.service}.timer" "$package_timer" ||
             fail "${service%.service}.timer is not the package's $package_timer"
+        cmp -s "$units/quibbetizer-session.target" "${package_timer%/*}/quibbetizer-session.target" ||
+            fail "$units/quibbetizer-session.target is not the package's"
         echo "valid: $service"
         checked=$((checked + 1))
     done
