@@ -363,6 +363,57 @@ if ((${#save_sizes[@]} > 1)); then
     growth_row "growth of the action in the editor" ms "${save_action_at[@]}"
 fi
 
+# Instructions of the two whole processes (callgrind), where wall time is dominated by the disk:
+# each round runs every size side by side, each over a table of its own size.
+if command -v valgrind >/dev/null; then
+    counts=$work/save-counts
+    mkdir -p "$counts"
+    for size in "${save_sizes[@]}"; do
+        mkdir -p "$counts/base-$size"
+        "$make_database" "$counts/base-$size/Quibbet!.mdb" >/dev/null
+        (cd "$counts/base-$size" && "$save_process" "$size")
+    done
+    for ((j = 0; j < cg_runs; j++)); do
+        jobs=()
+        for size in "${save_sizes[@]}"; do
+            for who in ours tool; do
+                mkdir -p "$counts/$who-$size-$j.folder"
+                cp "$counts/base-$size/Quibbet!.mdb" "$counts/$who-$size-$j.folder/"
+                if [ "$who" = ours ]; then
+                    callgrind_count "$counts/$who-$size-$j" "$counts/$who-$size-$j.folder" \
+                        "$save_process" "$size" &
+                else
+                    callgrind_count "$counts/$who-$size-$j" "$counts/$who-$size-$j.folder" \
+                        sqlite3 "Quibbet!.mdb" ".read $work/save-$size.sql" &
+                fi
+                jobs+=($!)
+            done
+        done
+        for job in "${jobs[@]}"; do
+            wait "$job" || exit 1
+        done
+    done
+    echo
+    echo "Save as a whole process, instructions (callgrind, millions)"
+    ours_at=() tool_at=()
+    for size in "${save_sizes[@]}"; do
+        ours_counts=$(cat "$counts"/ours-"$size"-*[0-9])
+        tool_counts=$(cat "$counts"/tool-"$size"-*[0-9])
+        # shellcheck disable=SC2046,SC2086 # each list splits into its figures
+        {
+            figure_row "$size entries: sqlite3 tool, one INSERT ... SELECT" M - $(scaled 1e6 $tool_counts)
+            figure_row "$size entries: Save as a process (bench_save)" M - $(scaled 1e6 $ours_counts)
+            figure_row "  process / tool, round by round" x - $(ratios "$ours_counts" "$tool_counts")
+            ours_at+=("$size:$(median $ours_counts)")
+            tool_at+=("$size:$(median $tool_counts)")
+        }
+    done
+    if ((${#save_sizes[@]} > 1)); then
+        growth_row "growth of Save as a process" instructions "${ours_at[@]}"
+        growth_row "growth of the tool's save" instructions "${tool_at[@]}"
+    fi
+fi
+
 # The folder benchmark starts a session of its own.
 x_cleanup
 # shellcheck disable=SC2034 # x_session.bash's list, which the exit trap ends again
