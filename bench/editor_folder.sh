@@ -102,7 +102,7 @@ measure_round() {
     small_median=$(median "${small_rss[@]}")
     echo
     echo "Editor, $label: folders of bitmaps and one of $entries subfolders, one fresh process a figure"
-    echo "  (a 0 ms timer watches the event loop from before the open; stalls are its longest gap)"
+    echo "  (a 1 ms timer watches the event loop from before the open; stalls are its longest gap)"
     # shellcheck disable=SC2046 # each list splits into its figures
     figure_row "peak memory with the small folder" MiB - $(scaled 1024 "${small_rss[@]}")
     # shellcheck disable=SC2046,SC2086 # each list splits into its figures
