@@ -51,8 +51,9 @@ figure_row() {
 
 # growth_row LABEL UNIT SIZE:MEDIAN...: how a figure grows with the size it was measured at. Prints
 # the cost of each item added between one size and the next (UNIT per item), and calls the
-# growth linear when the last of those is within a quarter of the first, n log n when it has
-# grown about as log n has, and faster than that otherwise.
+# growth flat when all the items added change the figure by less than 1 %, linear when the last
+# of those costs is within a quarter of the first, n log n when it has grown about as log n has,
+# and faster than that otherwise.
 growth_row() {
     local label=$1 unit=$2
     shift 2
@@ -68,7 +69,9 @@ growth_row() {
             first = c[2]; last = c[NR]
             # log n grows by this factor between the middles of the first and last steps
             logs = log((n[NR] + n[NR - 1]) / 2) / log((n[2] + n[1]) / 2)
-            if (first <= 0 || last <= first * 1.25) kind = "linear"
+            # what all the items added cost, against the figure at the smallest size
+            if ((m[NR] - m[1]) * (m[NR] - m[1]) < (0.01 * m[1]) * (0.01 * m[1])) kind = "flat (within 1 % of the smallest size)"
+            else if (first <= 0 || last <= first * 1.25) kind = "linear"
             else if (last <= first * logs * 1.25) kind = "n log n"
             else kind = "faster than n log n"
             printf "  %-54s %s per item added (%s): %s\n", label, unit, line, kind
