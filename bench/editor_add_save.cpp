@@ -20,20 +20,12 @@
 namespace bench {
 namespace {
 
-// Each figure is the median of this many runs, after one run that warms up.
+// Each figure is reported for this many runs, after one run that warms up.
 constexpr int kAddRuns = 21;
 constexpr int kSaveRuns = 11;
 
 double millisecondsSince(const QElapsedTimer& timer) {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-// Prints every run's figure as "name value value ...".
-void reportRuns(const char* name, const std::vector<double>& values) {
-    std::printf("%s", name);
-    for (double value : values)
-        std::printf(" %.3f", value);
-    std::printf("\n");
 }
 
 bool selectFile(editor::FileList& list, const QString& name) {
@@ -93,14 +85,13 @@ int benchAdd(const QString& folder) {
         }
         window.dropLast();
     }
-    report("add_handler_ms", median(handler));
-    report("add_with_paint_ms", median(withPaint));
-    report("add_runs", double(handler.size()));
+    reportRuns("add_handler_ms", handler);
+    reportRuns("add_with_paint_ms", withPaint);
     return 0;
 }
 
-int benchSave() {
-    const QStringList entries = sampleEntries(picture_table::kMaxEntries);
+int benchSave(int count) {
+    const QStringList entries = sampleEntries(count);
     std::vector<double> module;
     for (int run = 0; run < kSaveRuns + 1; ++run) {
         QElapsedTimer timer;
@@ -117,7 +108,12 @@ int benchSave() {
         return 1;
     window.fill(entries);
     QAction* save = window.findChild<QAction*>(QStringLiteral("Save"));
+    // The action as the user meets it: from the answer Yes to the table on disk (the commit has
+    // synced it when the handler returns), and the whole handler, opening the table included.
+    std::vector<double> fromYes;
     std::vector<double> editorSave;
+    QElapsedTimer answered;
+    box.onShow = [&](const platform::ScriptedMessageBox::Shown&) { answered.start(); };
     for (int run = 0; run < kSaveRuns + 1; ++run) {
         box.shown.clear();
         box.answer({platform::id::Yes});
@@ -126,14 +122,17 @@ int benchSave() {
         timer.start();
         save->trigger();
         const double took = millisecondsSince(timer);
+        const double sinceYes = millisecondsSince(answered);
         if (box.shown.size() != 1 ||
             box.shown.at(0).text != QStringLiteral("Are You Positive You Want To Save?")) {
             std::fprintf(stderr, "bench_editor: Save asked %lld boxes\n",
                          qlonglong(box.shown.size()));
             return 1;
         }
-        if (run > 0)
+        if (run > 0) {
             editorSave.push_back(took);
+            fromYes.push_back(sinceYes);
+        }
     }
     const auto rows = picture_table::PictureTable::open().rows();
     if (rows.size() != std::size_t(entries.size()) || rows.back().pictures != entries.back()) {
@@ -142,14 +141,15 @@ int benchSave() {
     }
     reportRuns("save_module_ms", module);
     reportRuns("save_editor_ms", editorSave);
+    reportRuns("save_from_yes_ms", fromYes);
     return 0;
 }
 
-int writeSaveScript(const QString& path) {
+int writeSaveScript(const QString& path, int count) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    const QStringList entries = sampleEntries(picture_table::kMaxEntries);
+    const QStringList entries = sampleEntries(count);
     QByteArray sql("BEGIN;\nDELETE FROM Quibbetizer;\n");
     for (int i = 0; i < entries.size(); ++i) {
         QString text = entries.at(i);

@@ -7,6 +7,8 @@
 
 #include <QListWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -47,6 +49,20 @@ double median(std::vector<double> values) {
 void report(const char* name, double value) {
     std::printf("%s %.3f\n", name, value);
     std::fflush(stdout);
+}
+
+void reportRuns(const char* name, const std::vector<double>& values) {
+    std::printf("%s", name);
+    for (double value : values)
+        std::printf(" %.3f", value);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void reportPeakMemory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    report("peak_rss_kb", double(usage.ru_maxrss));
 }
 
 } // namespace bench

@@ -35,10 +35,14 @@ double median(std::vector<double> values);
 
 // Prints one figure as "name value" for the script to pick up.
 void report(const char* name, double value);
+// Prints every run's figure as "name value value ...".
+void reportRuns(const char* name, const std::vector<double>& values);
+// Prints the process's peak resident memory so far as peak_rss_kb.
+void reportPeakMemory();
 
 int benchAdd(const QString& folder);
-int benchSave();
-int writeSaveScript(const QString& path);
+int benchSave(int count);
+int writeSaveScript(const QString& path, int count);
 int benchFolder(const QString& folder);
 int benchStart();
 

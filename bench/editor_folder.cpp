@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening big folders in the editor while a probe watches the event loop. The probe is a 0 ms
-// timer, so it ticks on every pass of the loop; the longest gap between two ticks is the longest
-// the window stood still. It runs in a plain event loop (QTest's waits sleep between looks) and
-// starts before the open, so the open call's own time counts as a stall too.
+// Opening big folders in the editor while a probe watches the event loop. The probe is a 1 ms
+// timer, so it ticks about every millisecond while the loop is free; the longest gap between two
+// ticks is the longest the window stood still (to within that millisecond). A 0 ms timer would
+// tick on every pass, but it keeps the loop busy, and on one core it takes half the time the
+// folder's reading has, which the window at rest never does. The probe runs in a plain event loop
+// (QTest's waits sleep between looks) and starts before the open, so the open call's own time
+// counts as a stall too.
 #include "editor_bench.h"
 
 #include "directory_list.h"
@@ -77,7 +80,7 @@ public:
     explicit Probe(const Expected& expected)
         : expected_(expected) {
         ticker_.setTimerType(Qt::PreciseTimer);
-        ticker_.setInterval(0);
+        ticker_.setInterval(1);
         QObject::connect(&ticker_, &QTimer::timeout, this, [this] { tick(); });
         clock_.start();
         ticker_.start();
@@ -90,7 +93,11 @@ public:
         // Any part of the window: going back to a small folder repaints only the lists.
         qApp->installEventFilter(this);
         QTimer::singleShot(kGiveUpMs, &loop_, [this] { loop_.exit(1); });
-        return loop_.exec() == 0;
+        const bool complete = loop_.exec() == 0;
+        // Done watching: the gaps of a later probe's run are not this one's.
+        ticker_.stop();
+        qApp->removeEventFilter(this);
+        return complete;
     }
 
     qint64 now() const { return clock_.nsecsElapsed(); }
@@ -121,6 +128,9 @@ private:
         last_ = at;
         ++ticks;
         if (open_ && ticks == kWarmTicks) {
+            // Only what comes after the open counts.
+            longestGap = 0;
+            longestGapAt = 0;
             openedAt = now();
             open_();
             openCall = now() - openedAt;

@@ -10,6 +10,8 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -37,22 +39,46 @@ public:
 };
 Q_GLOBAL_STATIC(Workers, workers)
 
-// The folded letters of `name`, one code unit for each of its own, as a case-insensitive
-// QString::compare folds them: a pair of surrogates folds as one character.
-QString foldedKey(const QString& name) {
-    QString key(name.size(), Qt::Uninitialized);
-    const auto* in = reinterpret_cast<const char16_t*>(name.utf16());
-    auto* out = reinterpret_cast<char16_t*>(key.data());
-    char16_t last = 0;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t unit = in[i];
-        if (QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last))
-            out[i] = QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(last, unit)));
-        else
-            out[i] = char16_t(QChar::toCaseFolded(char32_t(unit)));
-        last = unit;
+// The folded letter of the code unit at `i` of `units`, as a case-insensitive QString::compare
+// folds it: a pair of surrogates folds as one character.
+char16_t foldedUnit(const char16_t* units, qsizetype i) {
+    const char16_t unit = units[i];
+    if (unit < 0x80)
+        return unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
+    if (i > 0 && QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(units[i - 1]))
+        return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(units[i - 1], unit)));
+    return char16_t(QChar::toCaseFolded(char32_t(unit)));
+}
+
+// Whether file name `a` comes before `b`: by their folded letters, then by their exact text.
+// Folded as they are compared rather than into a key made for each name first, so a hundred
+// thousand names are sorted with no second copy of them alongside.
+bool fileNameBefore(const QString& a, const QString& b) {
+    const auto* x = reinterpret_cast<const char16_t*>(a.constData());
+    const auto* y = reinterpret_cast<const char16_t*>(b.constData());
+    const qsizetype common = std::min(a.size(), b.size());
+    // The same units fold the same: skip those the two begin with, four at a time.
+    qsizetype i = 0;
+    for (; i + 4 <= common; i += 4) {
+        std::uint64_t blockX;
+        std::uint64_t blockY;
+        std::memcpy(&blockX, x + i, sizeof blockX);
+        std::memcpy(&blockY, y + i, sizeof blockY);
+        if (blockX != blockY)
+            break;
     }
-    return key;
+    for (; i < common; ++i) {
+        // The same unit folds the same, unless it is the second of a pair whose first differs.
+        if (x[i] == y[i] && (i == 0 || x[i - 1] == y[i - 1] || !QChar::isLowSurrogate(x[i])))
+            continue;
+        const char16_t foldedX = foldedUnit(x, i);
+        const char16_t foldedY = foldedUnit(y, i);
+        if (foldedX != foldedY)
+            return foldedX < foldedY;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
 }
 
 template <typename Key>
@@ -92,7 +118,7 @@ void sortFolderNames(QStringList& names) {
 }
 
 void sortFileNames(QStringList& names) {
-    sortByKey<QString>(names, foldedKey);
+    std::sort(names.begin(), names.end(), fileNameBefore);
 }
 
 FolderListing readFolder(const QString& folder, const QString& pattern,

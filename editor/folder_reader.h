@@ -30,8 +30,8 @@ FolderListing readFolder(const QString& folder, const QString& pattern,
                          const std::atomic<bool>& stale);
 
 // The orders of the two lists: subfolders alphabetically as the user's language sorts them,
-// letter case ignored; files alphabetically by their letters with case folded, exact text
-// breaking ties. Both sort on a key made once for each name.
+// letter case ignored, on a key made once for each name; files alphabetically by their letters
+// with case folded, exact text breaking ties, folded as they are compared.
 void sortFolderNames(QStringList& names);
 void sortFileNames(QStringList& names);
 

@@ -41,6 +41,11 @@ const QByteArray kLastNumberSql = QByteArray("SELECT \"") + kNumberField + "\" F
                                   kTableName + "\" ORDER BY rowid DESC LIMIT 1";
 const QByteArray kFindSql = QByteArray("SELECT \"") + kPicturesField + "\" FROM \"" + kTableName +
                             "\" WHERE \"" + kNumberField + "\" = ?1 ORDER BY rowid LIMIT 1";
+// The row at position ?1 of a table as a Save leaves it, where rowids follow on from the first
+// one: found by its rowid, without reading the rows before it.
+const QByteArray kAtPositionSql =
+    QByteArray("SELECT \"") + kPicturesField + "\", \"" + kNumberField + "\" FROM \"" + kTableName +
+    "\" WHERE rowid = (SELECT min(rowid) FROM \"" + kTableName + "\") + ?1";
 const QByteArray kAllRowsSql = QByteArray("SELECT \"") + kPicturesField + "\", \"" + kNumberField +
                                "\" FROM \"" + kTableName + "\" ORDER BY rowid";
 
@@ -293,6 +298,17 @@ QString PictureTable::lookUp(const DrawNumber& draw) {
                         .arg(QLatin1String(kTableName), QLatin1String(kNumberField))
                         .arg(lastNumber));
     const std::int16_t number = draw(lastNumber);
+
+    // A Save numbers the rows by their position, so the row at the drawn position is the one
+    // wanted when it carries the number; only a table written otherwise is searched row by row.
+    Statement atPosition(db, kAtPositionSql.constData());
+    atPosition.bind(1, std::int64_t(number));
+    if (atPosition.step() && atPosition.columnType(1) == SQLITE_INTEGER &&
+        atPosition.columnInt(1) == number && atPosition.columnType(0) != SQLITE_NULL) {
+        const QString picture = picturePath(atPosition.columnBytes(0), number);
+        transaction.commit();
+        return picture;
+    }
 
     Statement find(db, kFindSql.constData());
     find.bind(1, std::int64_t(number));

@@ -44,6 +44,27 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
+std::uint64_t copyInKernel(int in, int out) {
+    std::uint64_t copied = 0;
+#ifdef __linux__
+    // At most 1 GiB a call, as the kernel copies at most that much at once anyway.
+    constexpr std::size_t kMostAtOnce = std::size_t(1) << 30;
+    off_t from = 0;
+    for (;;) {
+        const ssize_t done = ::copy_file_range(in, &from, out, nullptr, kMostAtOnce, 0);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        copied += std::uint64_t(done);
+    }
+#else
+    (void)in;
+    (void)out;
+#endif
+    return copied;
+}
+
 void flushToDisk(int fd) {
     if (::fsync(fd) != 0)
         throw std::system_error(errno, std::generic_category());

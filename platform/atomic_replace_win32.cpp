@@ -31,6 +31,10 @@ void writeAll(int fd, const char* data, std::size_t size) {
     }
 }
 
+std::uint64_t copyInKernel(int, int) {
+    return 0;
+}
+
 void flushToDisk(int fd) {
     if (::_commit(fd) != 0)
         throw std::system_error(errno, std::generic_category());

@@ -123,6 +123,14 @@ void copyFileOver(const QString& source, const QString& target) {
         QString::number(mix % stagedNames(), 36).rightJustified(kTemporaryNameLetters, u'0') + end;
 
     try {
+        // The kernel copies what it can by itself, as cp does, sparing a pass of every byte
+        // through this process; the loop below copies what is left (all of it where the kernel
+        // cannot, none otherwise) and meets any error with its reason.
+        const std::uint64_t copied = copyInKernel(in.handle(), out.handle());
+        if (copied > 0 && !in.seek(qint64(copied)))
+            throw Error(
+                QCoreApplication::translate("platform", "Cannot read the picture \"%1\": %2")
+                    .arg(source, in.errorString()));
         // Written through the descriptor: QFile reports a write cut short by a full disk with no
         // reason at all. The buffer is left uninitialised, so a small picture only touches the
         // pages its read fills.

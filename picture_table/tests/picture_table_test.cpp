@@ -163,6 +163,45 @@ private slots:
         QCOMPARE(found, QStringLiteral("b"));
     }
 
+    // Every row can be drawn and gives its own picture: after a Save (over a longer table, so
+    // the rows are not the first the file has held), and in tables written otherwise, whose
+    // rowids have gaps or whose numbers are not their positions.
+    void lookUpFindsEveryRow_data() {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QStringList>("expected");
+        QStringList saved;
+        for (int i = 0; i < 300; ++i)
+            saved << QStringLiteral("/p/%1.bmp").arg(i);
+        QTest::newRow("saved") << QString() << saved;
+        QTest::newRow("rowids with gaps")
+            << QStringLiteral("(5, 'a', 0), (9, 'b', 1), (10, 'c', 2)")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        QTest::newRow("numbers out of order")
+            << QStringLiteral("(1, 'b', 1), (2, 'a', 0), (3, 'c', 2)")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    }
+    void lookUpFindsEveryRow() {
+        QFETCH(QString, rows);
+        QFETCH(QStringList, expected);
+        if (rows.isEmpty()) {
+            QStringList longer = expected;
+            longer << QStringLiteral("/p/extra.bmp");
+            PictureTable::open(database_).replaceAll(longer);
+            PictureTable::open(database_).replaceAll(expected);
+        } else {
+            QCOMPARE(testing::runSql(database_,
+                                     QStringLiteral("INSERT INTO Quibbetizer (rowid, Pictures, "
+                                                    "Number) VALUES ") +
+                                         rows),
+                     QString());
+        }
+        PictureTable table = PictureTable::open(database_);
+        for (int n = 0; n < expected.size(); ++n) {
+            const QString found = table.lookUp([&](std::int16_t) { return std::int16_t(n); });
+            QCOMPARE(found, expected.at(n));
+        }
+    }
+
     void lookUpErrors_data() {
         QTest::addColumn<QString>("rows");
         QTest::addColumn<int>("drawn");

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_copy.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +71,34 @@ private slots:
         QCOMPARE(testing::readFile(target_), bytes);
         QCOMPARE(targetDirEntries(), QStringList{QStringLiteral("Quib.bmp")});
         QVERIFY(QFile::permissions(target_) & QFileDevice::ReadOther);
+    }
+
+    // Where the kernel cannot copy by itself, or copies less than the file holds, the copy is
+    // still whole: a source on another file system, and a file that reports no size but has
+    // content.
+    void copiesWhatTheKernelLeaves_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString shm = QStringLiteral("/dev/shm/quibbetizer-copy-test-%1.bmp")
+                                .arg(QCoreApplication::applicationPid());
+        QTest::newRow("another file system, several chunks") << shm << randomBytes((3 << 20) + 17);
+        QTest::newRow("no size reported") << QStringLiteral("/proc/version") << QByteArray();
+    }
+    void copiesWhatTheKernelLeaves() {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, bytes);
+        if (!QFileInfo(source).absoluteDir().exists())
+            QSKIP("The folder of this source is not on this system.");
+        const bool ours = !bytes.isEmpty();
+        if (ours)
+            QVERIFY(testing::writeFile(source, bytes));
+        else
+            bytes = testing::readFile(source);
+        QVERIFY(!bytes.isEmpty());
+        platform::copyFileOver(source, target_);
+        if (ours)
+            QFile::remove(source);
+        QCOMPARE(testing::readFile(target_), bytes);
     }
 
     void replacesAnExistingTarget() {
