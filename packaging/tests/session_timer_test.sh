@@ -52,8 +52,8 @@ if [ "${4-}" != --inside ]; then
     trap 'exit 1' INT TERM
     um_cgroups_make "$id"
     status=0
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$deb")" \
-        sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside "$id" || status=$?
+    sh "$here/throwaway_root.sh" --own-network --keep "$work" --keep "$here" \
+        --keep "$(dirname "$deb")" sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside "$id" || status=$?
     exit "$status"
 fi
 

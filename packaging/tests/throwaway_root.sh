@@ -10,9 +10,12 @@
 #
 # The command finds QUIBBETIZER_THROWAWAY_ROOT=1 in its environment.
 #
-# Usage: throwaway_root.sh [--when-root] [--keep DIR]... COMMAND [ARG...]
+# Usage: throwaway_root.sh [--when-root] [--own-network] [--keep DIR]... COMMAND [ARG...]
 #   --keep DIR   DIR (absolute, existing) is the host's own inside, so what the command writes
 #                there stays: logs, screenshots, the test's work folder.
+#   --own-network  a network namespace of its own too (only a loopback, down): sockets in the
+#                abstract namespace, which session managers name by their pid (ICE), are the
+#                copy's own, so that two copies side by side, whose pids match, do not meet.
 #   --when-root  make the copy only when run as root; otherwise run COMMAND as it is (without
 #                root it can change neither the packages nor the users).
 # Exit status: the command's; 77 when this machine cannot make the copy (not root, no unshare,
@@ -23,10 +26,15 @@ set -eu
 # variable each, QUIBBETIZER_KEEP_1 to QUIBBETIZER_KEEP_$QUIBBETIZER_KEEPS.
 QUIBBETIZER_KEEPS=0
 when_root=0
+own_network=
 while [ $# -gt 0 ]; do
     case $1 in
     --when-root)
         when_root=1
+        shift
+        ;;
+    --own-network)
+        own_network=--net
         shift
         ;;
     --keep)
@@ -52,10 +60,10 @@ trap 'rm -rf "$base"' EXIT
 trap 'exit 1' INT TERM
 mkdir "$base/layer" "$base/root"
 
-# Inside the new namespaces: build the copy, then replace this shell with the command, chrooted.
-# shellcheck disable=SC2016 # expanded by the inner shell
 export QUIBBETIZER_KEEPS
-unshare --mount --pid --fork --kill-child sh -eu -c '
+# Inside the new namespaces: build the copy, then replace this shell with the command, chrooted.
+# shellcheck disable=SC2016,SC2086 # expanded by the inner shell; one option or none
+unshare --mount --pid $own_network --fork --kill-child sh -eu -c '
     base=$1
     shift
     mount --make-rprivate /
