@@ -30,22 +30,6 @@ yes|XDG_CURRENT_DESKTOP=ubuntu:GNOME|quibbetizer-show: found ubuntu (XDG_CURRENT
 yes|XDG_CURRENT_DESKTOP=Hyprland WAYLAND_DISPLAY=wayland-7|quibbetizer-show: found Hyprland (XDG_CURRENT_DESKTOP) but not its command swaybg; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
 yes|XDG_CURRENT_DESKTOP=i3 DISPLAY=:77|quibbetizer-show: found a plain X11 window manager (DISPLAY=:77) but none of hsetroot, feh or ImageMagick'"'"'s display; install one (e.g. hsetroot), then run quibbetizer-show again'
 
-# filled TEXT NAME VALUE: TEXT with each NAME in it replaced by VALUE, taken as it is (a path
-# may hold anything).
-filled() {
-    filled_rest=$1 filled_out=
-    while :; do
-        case $filled_rest in
-        *"$2"*)
-            filled_out=$filled_out${filled_rest%%"$2"*}$3
-            filled_rest=${filled_rest#*"$2"}
-            ;;
-        *) break ;;
-        esac
-    done
-    printf '%s\n' "$filled_out$filled_rest"
-}
-
 # A path as the messages show it, on one line.
 one_line_work=$(printf '%s' "$work" | tr '\n' '?')
 
