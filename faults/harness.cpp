@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -149,13 +151,49 @@ bool killAndReap(QProcess& process) {
     return process.exitStatus() == QProcess::CrashExit;
 }
 
+namespace {
+
+// The fault shim as LD_PRELOAD names it. The loader splits that list at spaces and colons and
+// ignores what it cannot load, and a build path may hold either: the shim is named through a
+// link in a private folder, and a trial run must show it loaded, or nothing a test tries with
+// it would be tried at all.
+QString preloadedShim() {
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/quibbetizer-shim-XXXXXX"));
+    static const QString preload = [] {
+        const QString shim = programFrom("FAULT_SHIM");
+        const QString link = folder.filePath(QStringLiteral("fault_shim.so"));
+        if (!folder.isValid() || !QFile::link(shim, link))
+            qFatal("cannot link the fault shim %s into a temporary folder",
+                   qPrintable(QDir::toNativeSeparators(shim)));
+        QProcess trial;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), link);
+        trial.setProcessEnvironment(environment);
+        trial.start(QStandardPaths::findExecutable(QStringLiteral("cat")),
+                    {QStringLiteral("/proc/self/maps")});
+        trial.waitForFinished(kChildTimeoutMs);
+        const QByteArray mapped = trial.readAllStandardOutput();
+        const QByteArray canonical = QFile::encodeName(QFileInfo(shim).canonicalFilePath());
+        if (canonical.isEmpty() || !mapped.contains(' ' + canonical + '\n')) {
+            folder.remove();
+            qFatal("the fault shim %s did not load from LD_PRELOAD=%s (a space or a colon in "
+                   "the temporary folder's path?): %s",
+                   qPrintable(shim), qPrintable(link), trial.readAllStandardError().constData());
+        }
+        return link;
+    }();
+    return preload;
+}
+
+} // namespace
+
 void startLarkspin(QProcess& process, const QString& program, const QString& startDir,
                    const QString& dataHome, const QStringList& shimFaults) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!shimFaults.isEmpty()) {
-        environment.insert(QStringLiteral("LD_PRELOAD"), programFrom("FAULT_SHIM"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), preloadedShim());
         // A sanitized program wants its runtime first among the libraries; the shim only passes
         // calls on.
         const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));

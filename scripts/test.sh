@@ -11,7 +11,12 @@ scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+# The sanitizers split their options at spaces, commas and colons; a path in quotes stays whole.
+case $root in
+*"'"*) supp="\"$root/scripts/lsan.supp\"" ;;
+*) supp="'$root/scripts/lsan.supp'" ;;
+esac
+export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBETIZER_WERROR=ON

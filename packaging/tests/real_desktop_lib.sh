@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the tests that run a real desktop shell, sourced after test_lib.sh and show_lib.sh.
-# A test runs its session through run_marked (show_lib.sh), its home under its work folder.
+# A test runs its session through in_desktop_login (below), its home under its work folder.
 # Some helpers and values are used only by the tests.
 # shellcheck shell=sh disable=SC2154,SC2317,SC2034
 
@@ -18,13 +18,30 @@ need_desktop_session() {
     need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid "$@"
 }
 
+# in_desktop_login WORK COMMAND...: run_marked, with a short private runtime folder in /tmp for
+# start_desktop_session, plain as /run/user/UID is, whatever the build path holds: the bus
+# address and the sockets in it take its name as it is. It is removed once everything the
+# session started has ended.
+in_desktop_login() {
+    QUIBBETIZER_TEST_RUNTIME=$(mktemp -d /tmp/quibbetizer-runtime-XXXXXX)
+    export QUIBBETIZER_TEST_RUNTIME
+    trap 'rm -rf "$QUIBBETIZER_TEST_RUNTIME"' EXIT
+    login_status=0
+    run_marked "$@" || login_status=$?
+    rm -rf "$QUIBBETIZER_TEST_RUNTIME"
+    trap - EXIT
+    return "$login_status"
+}
+
 # start_desktop_session WORK HOME_NAME [NAME=VALUE]...: the environment of a fresh login: the
-# home WORK/HOME_NAME with its XDG folders inside it, the given variables, a private X server (DISPLAY) and a
-# session bus (DBUS_SESSION_BUS_ADDRESS) whose services see this environment. Nothing of the
-# host's user configuration is read or written.
+# home WORK/HOME_NAME with its XDG folders inside it, the given variables, the runtime folder of
+# in_desktop_login, a private X server (DISPLAY) and a session bus (DBUS_SESSION_BUS_ADDRESS)
+# whose services see this environment. Nothing of the host's user configuration is read or
+# written.
 start_desktop_session() {
     session_dir=$1
-    clean_session "$session_dir/$2" "$session_dir/runtime"
+    [ -n "${QUIBBETIZER_TEST_RUNTIME-}" ] || fail "start_desktop_session runs in in_desktop_login"
+    clean_session "$session_dir/$2" "$QUIBBETIZER_TEST_RUNTIME"
     shift 2
     unset QT_QPA_PLATFORM XDG_SESSION_DESKTOP KDE_FULL_SESSION KDE_SESSION_VERSION
     XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache

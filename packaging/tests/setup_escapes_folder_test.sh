@@ -20,10 +20,17 @@ setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 session=$6 packaging=$7
 timer=$packaging/systemd/larkspin.timer
 
 fresh_dir "$work/odd"
-case $work in
-*[!A-Za-z0-9/._+-]*) skip "the expected lines below assume a plain build path, not $work" ;;
-esac
 base="$work/odd"
+# The lines below give the folders' names escaped by hand; the build path before them is
+# escaped here: quoted in an Exec line, a backslash before "`" and "$", doubled as a desktop
+# entry string, and "%" doubled, as in a systemd setting. A build path with a quote or a
+# backslash would need more, and there systemd starts nothing: the plain folder would get no
+# units either.
+case $base in
+*[\"\'\\]* | *[[:cntrl:]]*) skip "systemd cannot start a program under $base (a quote, a backslash or a control character)" ;;
+esac
+base_exec=$(printf '%s\n' "$base" | sed 's/[`$]/\\\\&/g; s/%/%%/g')
+base_unit=$(printf '%s\n' "$base" | sed 's/%/%%/g')
 
 # make_folder PATH: a folder as the install leaves it, with Larkspin! standing in for Quibbet!
 # and the display watch, which only have to be there.
@@ -44,25 +51,25 @@ make_folder "$plain"
 sh "$plain/quibbetizer-setup"
 expect_file "$plain/Quibbet!.mdb"
 desktop="$plain/share/applications/example.quibbetizer.Quibbet.desktop"
-expect_line "$desktop" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Quibbet!"'
+expect_line "$desktop" 'Exec="'"$base_exec"'/a b\\$c%%d\\`e!/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a b$c%d`e!'
 expect_line "$desktop" 'Icon='"$base"'/a b$c%d`e!/share/icons/hicolor/scalable/apps/quibbetizer.svg'
 expect_line "$desktop" 'Keywords=wallpaper;background;desktop;picture;bitmap;'
 notice="$plain/share/applications/example.quibbetizer.Larkspin.desktop"
-expect_line "$notice" 'Exec="'"$base"'/a b\\$c%%d\\`e!/Larkspin!"'
+expect_line "$notice" 'Exec="'"$base_exec"'/a b\\$c%%d\\`e!/Larkspin!"'
 expect_line "$notice" 'Path='"$base"'/a b$c%d`e!'
 expect_line "$notice" 'NoDisplay=true'
 service="$plain/share/systemd/user/larkspin.service"
-expect_line "$service" 'ExecStart="'"$base"'/a b$c%%d`e!/Larkspin!"'
-expect_line "$service" 'WorkingDirectory='"$base"'/a b$c%%d`e!'
-expect_line "$service" 'ExecStartPost=-"'"$base"'/a b$c%%d`e!/quibbetizer-show"'
-expect_line "$service" 'ExecCondition="'"$base"'/a b$c%%d`e!/libexec/quibbetizer-display-watch" --check'
+expect_line "$service" 'ExecStart="'"$base_unit"'/a b$c%%d`e!/Larkspin!"'
+expect_line "$service" 'WorkingDirectory='"$base_unit"'/a b$c%%d`e!'
+expect_line "$service" 'ExecStartPost=-"'"$base_unit"'/a b$c%%d`e!/quibbetizer-show"'
+expect_line "$service" 'ExecCondition="'"$base_unit"'/a b$c%%d`e!/libexec/quibbetizer-display-watch" --check'
 expect_line "$plain/share/systemd/user/quibbetizer-display.service" \
-    'ExecStart="'"$base"'/a b$c%%d`e!/libexec/quibbetizer-display-watch"'
+    'ExecStart="'"$base_unit"'/a b$c%%d`e!/libexec/quibbetizer-display-watch"'
 cmp -s "$plain/share/systemd/user/quibbetizer-session.target" \
     "$packaging/systemd/quibbetizer-session.target" || fail "the session target is not the package's"
 autostart="$plain/share/autostart/example.quibbetizer.Session.desktop"
-expect_line "$autostart" 'Exec="'"$base"'/a b\\$c%%d\\`e!/libexec/quibbetizer-session"'
+expect_line "$autostart" 'Exec="'"$base_exec"'/a b\\$c%%d\\`e!/libexec/quibbetizer-session"'
 expect_line "$autostart" 'X-systemd-skip=true'
 
 # A second run leaves the database alone and writes the same files again.
@@ -81,10 +88,10 @@ for file in systemd/user/larkspin.service systemd/user/quibbetizer-display.servi
     [ ! -e "$quoted/share/$file" ] || fail "$file written for $quoted"
 done
 desktop="$quoted/share/applications/example.quibbetizer.Quibbet.desktop"
-expect_line "$desktop" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Quibbet!"'
+expect_line "$desktop" 'Exec="'"$base_exec"'/a \\"b'"'"'c\\\\d/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/a "b'"'"'c\\d'
 notice="$quoted/share/applications/example.quibbetizer.Larkspin.desktop"
-expect_line "$notice" 'Exec="'"$base"'/a \\"b'"'"'c\\\\d/Larkspin!"'
+expect_line "$notice" 'Exec="'"$base_exec"'/a \\"b'"'"'c\\\\d/Larkspin!"'
 expect_line "$notice" 'Icon='"$base"'/a "b'"'"'c\\d/share/icons/hicolor/scalable/apps/quibbetizer.svg'
 
 if sh "$plain/quibbetizer-setup" --folder relative/path 2>/dev/null; then
@@ -98,10 +105,10 @@ cp -R "$plain" "$moved"
 sh "$moved/quibbetizer-setup"
 desktop="$moved/share/applications/example.quibbetizer.Quibbet.desktop"
 service="$moved/share/systemd/user/larkspin.service"
-expect_line "$desktop" 'Exec="'"$base"'/moved & | @QUIBBETIZER_ICON@/Quibbet!"'
+expect_line "$desktop" 'Exec="'"$base_exec"'/moved & | @QUIBBETIZER_ICON@/Quibbet!"'
 expect_line "$desktop" 'Path='"$base"'/moved & | @QUIBBETIZER_ICON@'
-expect_line "$service" 'ExecStart="'"$base"'/moved & | @QUIBBETIZER_ICON@/Larkspin!"'
-expect_line "$service" 'WorkingDirectory='"$base"'/moved & | @QUIBBETIZER_ICON@'
+expect_line "$service" 'ExecStart="'"$base_unit"'/moved & | @QUIBBETIZER_ICON@/Larkspin!"'
+expect_line "$service" 'WorkingDirectory='"$base_unit"'/moved & | @QUIBBETIZER_ICON@'
 ! grep -F 'a b$c' "$desktop" "$service" || fail "the moved folder's files name the old place"
 cmp -s "$moved/share/systemd/user/larkspin.timer" "$timer" || fail "the moved folder's timer changed"
 echo "PASS: $plain, $quoted and $moved"

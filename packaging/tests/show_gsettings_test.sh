@@ -35,26 +35,39 @@ for schema in org.gnome.desktop.background org.cinnamon.desktop.background org.m
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done
 fresh_dir "$work"
+# The values below give the homes' names encoded by hand; the build path before them is
+# encoded here: in a URI each byte but A-Z a-z 0-9 . _ ~ / - as %XX, and as gsettings prints a
+# string, as it is, unless it holds a quote, a backslash or a control character, which gsettings
+# escapes depending on the whole string.
 case $work in
-*[!A-Za-z0-9/._+-]*) skip "the expected values below assume a plain build path, not $work" ;;
+*[\"\'\\]* | *[[:cntrl:]]*) skip "the expected values below take no quote, backslash or control character in the build path $work" ;;
 esac
 W=$work
+U=$(printf '%s' "$work" | od -An -v -tx1 | LC_ALL=C awk '
+    BEGIN { for (n = 1; n < 256; n++) byte[sprintf("%02x", n)] = sprintf("%c", n) }
+    {
+        for (i = 1; i <= NF; i++) {
+            c = byte[$i]
+            printf "%s", c ~ /^[A-Za-z0-9._~\/-]$/ ? c : "%" toupper($i)
+        }
+    }')
 
 accented='a b é'
 odd='q'"'"'u"o$t\e
 é'
 share=.local/share/Quibbetizer/shown/@FRESH@
 
-# desktop|home|XDG_DATA_HOME|key|value as gsettings prints it; "-" is an unset variable.
+# desktop|home|XDG_DATA_HOME|key|value as gsettings prints it; "-" is an unset variable, @W@
+# the work folder and @U@ the same in a URI.
 # Each case checks the first key given; the GNOME cases also the dark one.
-cases='GNOME|plain|-|picture-uri|'"'file://$W/plain/$share'"'
-ubuntu:GNOME|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
-Budgie:GNOME|odd|-|picture-uri|'"'file://$W/q%27u%22o%24t%5Ce%0A%C3%A9/$share'"'
-gnome|plain|relative/data|picture-uri|'"'file://$W/plain/$share'"'
-Unity|plain|absolute|picture-uri|'"'file://$W/absolute/Quibbetizer/shown/@FRESH@'"'
-X-Cinnamon|accented|-|picture-uri|'"'file://$W/a%20b%20%C3%A9/$share'"'
-MATE|accented|-|picture-filename|'"'$W/a b é/$share'"'
-MATE|odd|-|picture-filename|"'"$W/q'u\\\"o\$t\\\\e\\né/$share"'"'
+cases='GNOME|plain|-|picture-uri|'"'file://@U@/plain/$share'"'
+ubuntu:GNOME|accented|-|picture-uri|'"'file://@U@/a%20b%20%C3%A9/$share'"'
+Budgie:GNOME|odd|-|picture-uri|'"'file://@U@/q%27u%22o%24t%5Ce%0A%C3%A9/$share'"'
+gnome|plain|relative/data|picture-uri|'"'file://@U@/plain/$share'"'
+Unity|plain|absolute|picture-uri|'"'file://@U@/absolute/Quibbetizer/shown/@FRESH@'"'
+X-Cinnamon|accented|-|picture-uri|'"'file://@U@/a%20b%20%C3%A9/$share'"'
+MATE|accented|-|picture-filename|'"'@W@/a b é/$share'"'
+MATE|odd|-|picture-filename|"'"@W@/q'u\\\"o\$t\\\\e\\né/$share"'"'
 
 checked=0
 while IFS='|' read -r desktop home_kind data_home key value; do
@@ -98,7 +111,7 @@ while IFS='|' read -r desktop home_kind data_home key value; do
     for round in 1 2; do
         name=$first
         [ "$round" = 1 ] || name=$second
-        expected=$(printf '%s\n' "$value" | sed "s|@FRESH@|$name|")
+        expected=$(filled "$(filled "$(filled "$value" @FRESH@ "$name")" @U@ "$U")" @W@ "$W")
         expect_line "$W/keys$round" "$key $expected"
         case $key in
         picture-uri)

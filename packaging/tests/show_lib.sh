@@ -21,6 +21,22 @@ clean_session() {
     export HOME XDG_RUNTIME_DIR
 }
 
+# filled TEXT NAME VALUE: TEXT with each NAME in it replaced by VALUE, taken as it is (a path
+# may hold anything).
+filled() {
+    filled_rest=$1 filled_out=
+    while :; do
+        case $filled_rest in
+        *"$2"*)
+            filled_out=$filled_out${filled_rest%%"$2"*}$3
+            filled_rest=${filled_rest#*"$2"}
+            ;;
+        *) break ;;
+        esac
+    done
+    printf '%s\n' "$filled_out$filled_rest"
+}
+
 # make_bmp FILE COLOUR: a small bitmap of one colour.
 make_bmp() {
     convert -size 64x64 "xc:$2" "bmp3:$1" || fail "convert could not make $1"

@@ -17,7 +17,7 @@ show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
     need_lxqt
-    run_inside run_marked
+    run_inside in_desktop_login
 fi
 
 start_lxqt "$work" "$odd_home"

@@ -20,7 +20,7 @@ show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
     need_plasma
-    run_inside run_marked
+    run_inside in_desktop_login
 fi
 
 # plasma-apply-wallpaperimage, the user's tool here, takes no "'" or "\" in a path; such paths

@@ -13,9 +13,6 @@ show=$1 work=$2
 
 need_tools dash convert
 fresh_dir "$work"
-case $work in
-*[!A-Za-z0-9/._+-]*) skip "the expected lines below assume a plain build path, not $work" ;;
-esac
 mkdir -p "$work/empty-bin"
 # The commands the script itself uses, and none of the desktops' own.
 for tool in dash timeout tr od awk sed grep sort cat date ln cp rm rmdir mkdir sleep setsid; do
@@ -33,6 +30,9 @@ yes|XDG_CURRENT_DESKTOP=ubuntu:GNOME|quibbetizer-show: found ubuntu (XDG_CURRENT
 yes|XDG_CURRENT_DESKTOP=Hyprland WAYLAND_DISPLAY=wayland-7|quibbetizer-show: found Hyprland (XDG_CURRENT_DESKTOP) but not its command swaybg; install it, or set the background to @HOME@/.local/share/Quibbetizer/Quib.bmp by hand
 yes|XDG_CURRENT_DESKTOP=i3 DISPLAY=:77|quibbetizer-show: found a plain X11 window manager (DISPLAY=:77) but none of hsetroot, feh or ImageMagick'"'"'s display; install one (e.g. hsetroot), then run quibbetizer-show again'
 
+# A path as the messages show it, on one line.
+one_line_work=$(printf '%s' "$work" | tr '\n' '?')
+
 checked=0
 while IFS='|' read -r has_picture variables line; do
     # A home whose name must come out on one line.
@@ -40,11 +40,14 @@ while IFS='|' read -r has_picture variables line; do
 é"
     clean_session "$home"
     [ "$has_picture" = no ] || new_picture "$home/.local/share" "$orange"
-    expected=$(printf '%s\n' "$line" | sed "s|@HOME@|$work/home $checked?é|g; s|@WORK@|$work|g")
-    variables=$(printf '%s\n' "$variables" | sed "s|@WORK@|$work|g")
+    expected=$(filled "$(filled "$line" @HOME@ "$one_line_work/home $checked?é")" @WORK@ "$one_line_work")
+    # The variables are words of NAME=VALUE; the work folder goes into each whole.
+    set --
+    for variable in $variables; do
+        set -- "$@" "$(filled "$variable" @WORK@ "$work")"
+    done
     before=$(tree_listing "$home")
-    # shellcheck disable=SC2086 # the variables are words of NAME=VALUE
-    if env $variables PATH="$work/empty-bin" dash "$show" >"$work/out" 2>"$work/errors"; then
+    if env "$@" PATH="$work/empty-bin" dash "$show" >"$work/out" 2>"$work/errors"; then
         fail "case $checked ($variables) succeeded"
     else
         status=$?

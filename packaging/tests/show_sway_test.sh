@@ -30,11 +30,16 @@ if [ "${3-}" != --inside ]; then
     exec sh "$0" "$show" "$work" --inside
 fi
 
+# The runtime folders are plain ones, as /run/user/UID is, whatever the build path holds:
+# quibbetizer-show refuses one whose name sway would read apart.
+runtimes=$(mktemp -d /tmp/quibbetizer-sway-XXXXXX)
 pids=
 stop_all() {
     for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+    rm -rf "$runtimes"
 }
 trap stop_all EXIT
+trap 'exit 1' HUP INT TERM
 
 # swaybg_gone PID: no swaybg runs as PID.
 swaybg_gone() {
@@ -90,8 +95,7 @@ wlroots under systemd|river|swaybg_command -'
 checked=0
 while IFS='|' read -r name desktop config; do
     home=$work/$checked/q\'u\"o\$t\ é
-    # The runtime folder is a plain one, as /run/user/UID is.
-    clean_session "$home" "$work/$checked/runtime"
+    clean_session "$home" "$runtimes/$checked"
     [ "$desktop" = - ] || export XDG_CURRENT_DESKTOP="$desktop"
     run_path=$PATH
     if [ "$name" = "wlroots under systemd" ]; then

@@ -19,7 +19,7 @@ show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
     need_desktop_session xfwm4 xfdesktop xfconf-query
-    run_inside run_marked
+    run_inside in_desktop_login
 fi
 
 image_properties() {

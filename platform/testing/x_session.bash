@@ -119,10 +119,15 @@ x_start_openbox() {
 x_sanitizer_options() {
     local supp
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0"
-    supp=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"${LSAN_OPTIONS:-}")
+    # The options are split at spaces, commas and colons; a value in quotes is taken whole.
+    supp=$(sed -nE -e "s/(^|.*[:, ])suppressions='([^']*)'.*/\2/p;t" \
+        -e 's/(^|.*[:, ])suppressions="([^"]*)".*/\2/p;t' \
+        -e 's/(^|.*[:, ])suppressions=([^:, ]*).*/\2/p' <<<"${LSAN_OPTIONS:-}")
     {
         [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"
         echo 'leak:libdbus-1.so'
     } >"$x_folder/lsan.supp"
-    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$x_folder/lsan.supp"
+    local quote="'"
+    [[ $x_folder != *"'"* ]] || quote='"'
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$quote$x_folder/lsan.supp$quote"
 }
