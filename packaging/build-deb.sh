@@ -15,7 +15,7 @@ fail() {
 
 for tool in dpkg-buildpackage dpkg-parsechangelog dh; do
     command -v "$tool" >/dev/null ||
-        fail "$tool is missing (Debian packages dpkg-dev and debhelper; scripts/install-deps.sh)"
+        fail "$tool is missing (Debian packages dpkg-dev and debhelper; scripts/install-deps.sh run)"
 done
 version=$(sed -n 's/^project(Quibbetizer VERSION \([^ ]*\) .*/\1/p' "$root/CMakeLists.txt")
 changelog=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)

@@ -12,7 +12,7 @@ cd "$root"
 . "$root/packaging/data_folder.sh"
 find_data_home || { echo "run.sh: $data_home_problem" >&2; exit 1; }
 picture=$data_home/Quibbetizer/Quib.bmp
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what running needs, not the tests and benchmarks.
 cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
