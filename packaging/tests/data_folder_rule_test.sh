@@ -29,6 +29,7 @@ cp "$run_sh" "$tree/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$tree/packaging/"
 printf '#!/bin/sh\nexit 0\n' | tee "$tree/scripts/install-deps.sh" "$bin/cmake" \
     "$tree/build/bin/Quibbet!" "$tree/build/bin/Larkspin!" >/dev/null
+cp "$make_database" "$tree/build/bin/make_picture_database"
 chmod +x "$programs/Larkspin!" "$bin/"* "$tree/scripts/"* "$tree/build/bin/"*
 
 none='Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path.'
