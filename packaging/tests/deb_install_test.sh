@@ -14,7 +14,8 @@
 # go with it and the machine is left as it was. Skipped when not root.
 # Usage: throwaway_root.sh --keep PACKAGE_DIR --keep WORK_DIR deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 packages=$1 work=$2
 
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"

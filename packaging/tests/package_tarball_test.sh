@@ -7,7 +7,8 @@
 # checks that the list is still there.
 # Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 cpack=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"

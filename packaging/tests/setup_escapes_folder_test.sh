@@ -12,7 +12,8 @@
 #        TIMER SERVICE_TEMPLATE DESKTOP_TEMPLATE
 # Leaves the folders under WORK_DIR/odd for the validation tests.
 set -eu
-. "$(dirname "$0")/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 timer=$6 service_template=$7
 desktop_template=$8
 
