@@ -23,6 +23,7 @@ tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
 expected="Larkspin!
 Quibbet!
 libexec/make_picture_database
+libexec/new-picture
 quibbetizer-setup
 quibbetizer-show
 share/icons/hicolor/scalable/apps/quibbetizer.svg
