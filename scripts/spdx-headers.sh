@@ -35,7 +35,7 @@ style() {
     *.png | *.md | *.ts | LICENSE | debian/changelog | debian/control | debian/source/format | \
         debian/copyright) ;;
     *.sh | *.bash | *.py | *.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.timer | *.supp | .gitignore | \
-        .clang-format | .ci/run | debian/rules) echo '#' ;;
+        .clang-format | .ci/run | debian/rules | debian/tests/control | debian/tests/run) echo '#' ;;
     *) echo unknown ;;
     esac
 }

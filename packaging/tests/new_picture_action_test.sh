@@ -10,6 +10,8 @@
 #   the folder's action runs the folder's own service, on the folder's own list;
 #   without a user manager, the same run happens in the action itself, its error box too;
 #   the action's name, in English and in German.
+# As autopkgtest runs it (debian/tests/control): "installed" for PACKAGE_DIR uses the package
+# installed already, "none" for INSTALLED_FOLDER leaves out the folder.
 # Usage: new_picture_action_test.sh PACKAGE_DIR INSTALLED_FOLDER WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,8 +30,17 @@ if [ "${1-}" != --inside ]; then
         fi
     done
     [ -n "$python" ] || skip "no python3 with GObject's bindings (Debian package python3-gi)"
-    deb=$(one_package "$packages")
-    [ -x "$installed/Larkspin!" ] || fail "no installed folder at $installed"
+    if [ "$packages" = installed ]; then
+        deb=installed package_dir=$here
+    else
+        deb=$(one_package "$packages") package_dir=$(dirname "$deb")
+    fi
+    if [ "$installed" = none ]; then
+        folder_dir=$here
+    else
+        [ -x "$installed/Larkspin!" ] || fail "no installed folder at $installed"
+        folder_dir=$(dirname "$installed")
+    fi
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
     id=$(um_free_id)
@@ -37,8 +48,8 @@ if [ "${1-}" != --inside ]; then
     trap 'exit 1' INT TERM
     um_cgroups_make "$id"
     status=0
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$deb")" \
-        --keep "$(dirname "$installed")" \
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$package_dir" \
+        --keep "$folder_dir" \
         sh "$here/new_picture_action_test.sh" --inside "$id" "$deb" "$installed" "$work" "$python" ||
         status=$?
     exit "$status"
@@ -56,9 +67,10 @@ trap 'exit 1' INT TERM
 
 dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
 tries=3
-until wait_for 60 dpkg_settled &&
+[ "$deb" != installed ] || tries=0
+while [ "$tries" -gt 0 ] && ! { wait_for 60 dpkg_settled &&
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$deb" \
-        >"$work/apt.log" 2>&1; do
+        >"$work/apt.log" 2>&1; }; do
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] && grep -q 'dpkg was interrupted' "$work/apt.log" ||
         fail "apt-get install $deb: $(tail -n 20 "$work/apt.log")"
@@ -97,12 +109,14 @@ list "$data/Quibbet!.mdb" "$home/Pictures/one.bmp" "$home/Pictures/two.bmp"
 # The folder install, moved into the home as the README says (copied, then set up again), with
 # its units copied where the user manager finds them, and a list of its own.
 folder="$home/Quibbetizer folder!"
-cp -a "$installed" "$folder"
-rm -f "$folder/Quibbet!.mdb"
-chown -R "$id:$id" "$folder"
-as_new_user sh "$folder/quibbetizer-setup" >"$work/setup.log" 2>&1 ||
-    fail "quibbetizer-setup: $(cat "$work/setup.log")"
-list "$folder/Quibbet!.mdb" "$home/Pictures/three.bmp"
+if [ "$installed" != none ]; then
+    cp -a "$installed" "$folder"
+    rm -f "$folder/Quibbet!.mdb"
+    chown -R "$id:$id" "$folder"
+    as_new_user sh "$folder/quibbetizer-setup" >"$work/setup.log" 2>&1 ||
+        fail "quibbetizer-setup: $(cat "$work/setup.log")"
+    list "$folder/Quibbet!.mdb" "$home/Pictures/three.bmp"
+fi
 
 # quibbetizer-show's plain X11 route uses hsetroot first: this one notes the picture it was
 # given (checksum) and the display, one line per call.
@@ -233,26 +247,28 @@ echo "ok: a failed run shows its error box as the service's, and the service fai
 um_ctl reset-failed larkspin.service
 
 # --- the folder, under a user manager: its own service and list --------------------------
-cp "$folder/share/systemd/user/larkspin.service" "$folder/share/systemd/user/larkspin.timer" "$units/"
-chown "$id:$id" "$units/larkspin.service" "$units/larkspin.timer"
-um_ctl daemon-reload
-good=$(good_runs)
-before=$(shown_count)
-launch "$folder_entry" >/dev/null
-expect_shown "$before" three
-wait_for 10 runs_above "$good" || :
-[ "$(good_runs)" = $((good + 1)) ] ||
-    fail "the folder's run was not its larkspin.service's: $(cat "$work/action.log")"
-echo "ok: the folder's action ran the folder's service, on the folder's list"
+if [ "$installed" != none ]; then
+    cp "$folder/share/systemd/user/larkspin.service" "$folder/share/systemd/user/larkspin.timer" "$units/"
+    chown "$id:$id" "$units/larkspin.service" "$units/larkspin.timer"
+    um_ctl daemon-reload
+    good=$(good_runs)
+    before=$(shown_count)
+    launch "$folder_entry" >/dev/null
+    expect_shown "$before" three
+    wait_for 10 runs_above "$good" || :
+    [ "$(good_runs)" = $((good + 1)) ] ||
+        fail "the folder's run was not its larkspin.service's: $(cat "$work/action.log")"
+    echo "ok: the folder's action ran the folder's service, on the folder's list"
 
-# The package's action does not run the folder's service, whose Larkspin! has another list.
-list "$data/Quibbet!.mdb" "$home/Pictures/two.bmp"
-good=$(good_runs)
-before=$(shown_count)
-launch "$package_entry" >/dev/null
-expect_shown "$before" two
-[ "$(good_runs)" = "$good" ] || fail "the package's action ran the folder's service"
-echo "ok: the package's action runs the package's Larkspin! when the service is the folder's"
+    # The package's action does not run the folder's service, whose Larkspin! has another list.
+    list "$data/Quibbet!.mdb" "$home/Pictures/two.bmp"
+    good=$(good_runs)
+    before=$(shown_count)
+    launch "$package_entry" >/dev/null
+    expect_shown "$before" two
+    [ "$(good_runs)" = "$good" ] || fail "the package's action ran the folder's service"
+    echo "ok: the package's action runs the package's Larkspin! when the service is the folder's"
+fi
 um_stop
 
 # --- without a user manager ---------------------------------------------------------------
@@ -260,9 +276,11 @@ list "$data/Quibbet!.mdb" "$home/Pictures/one.bmp"
 before=$(shown_count)
 launch "$package_entry" >/dev/null
 expect_shown "$before" one
-before=$(shown_count)
-launch "$folder_entry" >/dev/null
-expect_shown "$before" three
+if [ "$installed" != none ]; then
+    before=$(shown_count)
+    launch "$folder_entry" >/dev/null
+    expect_shown "$before" three
+fi
 list "$data/Quibbet!.mdb" "$home/Pictures/missing.bmp"
 before=$(shown_count)
 launch "$package_entry" >/dev/null
