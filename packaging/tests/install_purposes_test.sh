@@ -57,21 +57,26 @@ asked test
 # own, so that the machine's are neither read for what is installed nor written.
 mkdir -p "$work/apt/cache" "$work/apt/state"
 : >"$work/apt/status"
-apt_options="-o Dir::State::status=$work/apt/status -o Dir::State::extended_states=$work/apt/state/extended_states
--o Dir::Cache=$work/apt/cache -o Debug::NoLocking=true -o APT::Install-Recommends=false"
+# on_empty_system TOOL ARG...: TOOL (apt-get or apt-cache) with those options.
+on_empty_system() {
+    tool=$1
+    shift
+    "$tool" -o "Dir::State::status=$work/apt/status" \
+        -o "Dir::State::extended_states=$work/apt/state/extended_states" \
+        -o "Dir::Cache=$work/apt/cache" -o Debug::NoLocking=true -o APT::Install-Recommends=false "$@"
+}
 # simulate ACTION ARG...: "PACKAGE" a line for what apt-get ACTION would install.
 simulate() {
     action=$1
     shift
-    # shellcheck disable=SC2086 # the options are words
-    "$real_apt_get" $apt_options -s -q "$action" "$@" >"$work/simulated" 2>&1 ||
+    on_empty_system "$real_apt_get" -s -q "$action" "$@" >"$work/simulated" 2>&1 ||
         skip "apt cannot simulate it here (no package lists? run apt-get update): $(tail -n 3 "$work/simulated")"
     sed -n 's/^Inst \([^ ]*\) .*/\1/p' "$work/simulated" | LC_ALL=C sort -u
 }
 # figures FILE: "N packages, S MB", S the installed size of the packages named in FILE.
 figures() {
-    # shellcheck disable=SC2046,SC2086 # one name a word
-    kib=$("$real_apt_cache" $apt_options show --no-all-versions $(cat "$1") 2>/dev/null |
+    # shellcheck disable=SC2046 # one name a word
+    kib=$(on_empty_system "$real_apt_cache" show --no-all-versions $(cat "$1") 2>/dev/null |
         awk '/^Installed-Size:/ { sum += $2 } END { printf "%d", sum }')
     echo "$(wc -l <"$1") packages, $((kib * 1024 / 1000000)) MB"
 }
