@@ -106,6 +106,13 @@ entry="$root/usr/share/applications/example.quibbetizer.Quibbet.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "$entry: $report"
 expect_line "$entry" "Exec=quibbet"
 expect_line "$entry" "Icon=quibbetizer"
+# Its action New Picture Now runs the package's own run.
+expect_line "$entry" "Actions=new-picture;"
+expect_line "$entry" "Exec=/usr/lib/quibbetizer/new-picture"
+expect_program "$root/usr/lib/quibbetizer/new-picture"
+head -n 1 "$root/usr/lib/quibbetizer/new-picture" | grep -qx '#!/bin/sh' || fail "new-picture is not a sh script"
+grep -q "^    larkspin='/usr/bin/larkspin'$" "$root/usr/lib/quibbetizer/new-picture" ||
+    fail "new-picture does not run the package's larkspin"
 # Larkspin!'s own entry, hidden from menus, names its notice window's class.
 notice="$root/usr/share/applications/example.quibbetizer.Larkspin.desktop"
 report=$(desktop-file-validate "$notice" 2>&1) && [ -z "$report" ] || fail "$notice: $report"

@@ -36,6 +36,9 @@ desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_program "$folder/Quibbet!"
 expect_line "$desktop" "Path=$folder"
 expect_line "$desktop" "Exec=\"$folder/Quibbet!\""
+# Its action New Picture Now runs the folder's own run.
+expect_line "$desktop" "Exec=\"$folder/libexec/new-picture\""
+expect_program "$folder/libexec/new-picture"
 
 expect_file "$database"
 [ -z "$(saved_list "$database")" ] || fail "a new install's database is not empty"
