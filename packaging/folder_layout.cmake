@@ -18,6 +18,11 @@ install(PROGRAMS ${QUIBBETIZER_SESSION_SCRIPT} DESTINATION libexec RENAME quibbe
 install(PROGRAMS quibbetizer-setup.sh DESTINATION . RENAME quibbetizer-setup
     COMPONENT programs)
 install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION . COMPONENT programs)
+# The desktop entry's "New Picture Now"; it finds the folder from where it lies.
+set(QUIBBETIZER_LAUNCHER_DIR "")
+configure_file(new-picture.sh.in ${CMAKE_CURRENT_BINARY_DIR}/folder/new-picture @ONLY)
+install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/folder/new-picture DESTINATION libexec
+    COMPONENT programs)
 configure_file(man/quibbetizer-show.1 ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/folder/quibbetizer-show.1 DESTINATION share/man/man1
     COMPONENT programs)

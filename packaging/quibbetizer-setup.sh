@@ -87,10 +87,11 @@ QUIBBETIZER_LARKSPIN_COMMAND=$(printf '"%s/Larkspin!"' "$unit_string")
 QUIBBETIZER_SHOW_COMMAND=$(printf '"%s/quibbetizer-show"' "$unit_string")
 QUIBBETIZER_SESSION_EXEC=$(printf '"%s/libexec/quibbetizer-session"' "$desktop_exec")
 QUIBBETIZER_DISPLAY_WATCH_COMMAND=$(printf '"%s/libexec/quibbetizer-display-watch"' "$unit_string")
+QUIBBETIZER_NEW_PICTURE_EXEC=$(printf '"%s/libexec/new-picture"' "$desktop_exec")
 export QUIBBETIZER_EDITOR_EXEC QUIBBETIZER_UPDATER_EXEC QUIBBETIZER_EDITOR_PATH QUIBBETIZER_ICON \
     QUIBBETIZER_SERVICE_DOCUMENTATION QUIBBETIZER_WORKING_DIRECTORY \
     QUIBBETIZER_LARKSPIN_COMMAND QUIBBETIZER_SHOW_COMMAND QUIBBETIZER_SESSION_EXEC \
-    QUIBBETIZER_DISPLAY_WATCH_COMMAND
+    QUIBBETIZER_DISPLAY_WATCH_COMMAND QUIBBETIZER_NEW_PICTURE_EXEC
 
 mkdir -p "$applications"
 render "$templates/example.quibbetizer.Quibbet.desktop.in" \

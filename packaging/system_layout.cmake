@@ -25,6 +25,10 @@ foreach(launcher_program quibbet=Quibbet! larkspin=Larkspin!)
 endforeach()
 
 install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The desktop entry's "New Picture Now", beside the programs.
+set(QUIBBETIZER_LAUNCHER_DIR ${CMAKE_INSTALL_FULL_BINDIR})
+configure_file(new-picture.sh.in ${generated}/new-picture @ONLY)
+install(PROGRAMS ${generated}/new-picture DESTINATION ${QUIBBETIZER_PROGRAM_DIR})
 configure_file(man/quibbetizer-show.1 ${generated}/man/quibbetizer-show.1 @ONLY)
 install(FILES ${generated}/man/quibbetizer-show.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -1,21 +1,45 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what building, running and testing need on Debian. Safe to run again. When another
+# Installs what a command of the project needs on Debian. Safe to run again. When another
 # program holds the package lock (an unattended upgrade, a software centre), says so and waits
 # for it, at most QUIBBETIZER_APT_LOCK_WAIT seconds (10 minutes unless set).
+# Usage: scripts/install-deps.sh [run|test]
+#   run   building and running the programs, and building the Debian package (scripts/run.sh,
+#         packaging/build-deb.sh): Debian's build-essential, the Build-Depends and the
+#         Recommends of debian/control, read from there
+#   test  (the default) that and the test kit below (scripts/test.sh)
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+purpose=${1:-test}
+case $purpose in
+run | test) ;;
+*)
+    echo "usage: scripts/install-deps.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
-packages=(
-    build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    # the translations: lupdate and lrelease, and Qt's own texts for the standard buttons
-    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    # the icons, rendered from the SVG at build time
-    librsvg2-bin
-    libsqlite3-dev sqlite3
-    # the session's display watch
-    libxcb1-dev libwayland-dev
+# control_field FIELD: the packages named in FIELD of debian/control, one a line: each
+# relation's first alternative, without its version, architectures or build profiles, and
+# without substitution variables.
+control_field() {
+    awk -v field="$1" '
+        index(tolower($0), tolower(field) ":") == 1 { sub(/^[^:]*:/, ""); keep = 1; print; next }
+        keep && /^[ \t]/ { print; next }
+        { keep = 0 }
+    ' "$root/debian/control" | tr ',' '\n' |
+        sed -e 's/|.*//' -e 's/[[(<].*//' -e 's/[[:space:]]//g' | grep -v '^\$\|^$' || true
+}
+
+mapfile -t packages < <(
+    echo build-essential
+    control_field Build-Depends
+    control_field Recommends
+)
+[ "$purpose" = run ] || packages+=(
+    # the test kit, besides the build's packages above; for the build itself
+    pkg-config qt6-base-dev-tools libqt6sql6-sqlite sqlite3
     # the real X server tests and screenshots
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
     # the editor as a screen reader sees it (AT-SPI), and under the desktop's GTK font
@@ -26,10 +50,11 @@ packages=(
     desktop-file-utils systemd appstream man-db
     # the timer under a real user manager: its session bus
     dbus-user-session
-    # the Debian package: building and checking it
-    dpkg-dev debhelper ninja-build lintian
-    # the programs on Wayland: Qt's plugin and a headless compositor with screenshots
-    qt6-wayland sway swaybg grim
+    # the Debian package: checking it (lintian; checkbashisms from devscripts) and running its
+    # autopkgtest
+    lintian devscripts autopkgtest
+    # the programs on Wayland: a headless compositor with screenshots
+    sway swaybg grim
     # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,
     # sway (above), plain X11; and the checks of the script
     dbus dbus-bin libglib2.0-bin dconf-cli dconf-service dconf-gsettings-backend
@@ -46,8 +71,6 @@ packages=(
     # starts no window manager without its panel and settings daemon)
     xfce4-session xfce4-panel thunar mate-session-manager mate-panel mate-settings-daemon marco
     gnome-session
-    # checkbashisms, which the script checks use where it is installed
-    devscripts
     # the benchmark
     time valgrind
 )
@@ -63,10 +86,19 @@ absent() {
     esac
 }
 
+# provided NAME: a package that is there provides NAME (debhelper-compat is debhelper's).
+provides=
+provided() {
+    [ -n "$provides" ] || provides=$(dpkg-query -W -f='${db:Status-Abbrev} ${Provides}\n' 2>/dev/null |
+        awk 'substr($0, 2, 1) !~ /[nc ]/ { sub(/^[^ ]* */, ""); print }' |
+        tr ',' '\n' | sed -e 's/(.*//' -e 's/[[:space:]]//g') || :
+    grep -qxF -- "$1" <<<"$provides"
+}
+
 missing=()
 for package in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null) || status=
-    if absent "$status"; then
+    if absent "$status" && ! provided "$package"; then
         missing+=("$package")
     fi
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, then starts the list editor from the folder that holds the
-# database; when the editor is closed, the background updater runs once.
+# Installs what building and running need and is missing, builds, then starts the list editor in
+# the data folder, on the list that the package's launchers and its hourly timer use too; when
+# the editor is closed, the background updater runs once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,14 +13,24 @@ cd "$root"
 . "$root/packaging/data_folder.sh"
 find_data_home || { echo "run.sh: $data_home_problem" >&2; exit 1; }
 picture=$data_home/Quibbetizer/Quib.bmp
-scripts/install-deps.sh
+scripts/install-deps.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what running needs, not the tests and benchmarks.
 cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
-cd build/bin
-./'Quibbet!'
+# The list in the data folder, which the package's quibbet and larkspin and its timer use: a list
+# saved here is the one they draw from. Made empty when missing, as they make it; never replaced.
+folder=$data_home/Quibbetizer
+database=$folder/Quibbet!.mdb
+mkdir -p "$folder"
+if [ ! -e "$database" ] && [ ! -L "$database" ]; then
+    build/bin/make_picture_database "$database"
+fi
+bin=$root/build/bin
+cd "$folder"
+echo "The list is $database"
+"$bin/Quibbet!"
 status=0
-./'Larkspin!' || status=$?
+"$bin/Larkspin!" || status=$?
 if [ "$status" -eq 0 ]; then
     echo "The picture is at $picture"
 elif [ -f "$picture" ]; then

@@ -15,7 +15,15 @@ check=0
 [ "${1-}" != --check ] || check=1
 
 holder="2026 Quibble & Lark Software"
-licence="GPL-3.0-or-later"
+
+# licence_of FILE: the licence FILE is under: the AppStream metadata under a permissive one, as
+# AppStream asks, the rest under the GPL.
+licence_of() {
+    case $1 in
+    *.metainfo.xml) echo FSFAP ;;
+    *) echo GPL-3.0-or-later ;;
+    esac
+}
 
 # style FILE: the comment that starts a line in FILE ("//", "#", ".\\\"", "<!--"), or nothing
 # for a file that takes no header.
@@ -27,7 +35,7 @@ style() {
     *.png | *.md | *.ts | LICENSE | debian/changelog | debian/control | debian/source/format | \
         debian/copyright) ;;
     *.sh | *.bash | *.py | *.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.timer | *.target | *.supp | .gitignore | \
-        .clang-format | .ci/run | debian/rules) echo '#' ;;
+        .clang-format | .ci/run | debian/rules | debian/tests/control | debian/tests/run) echo '#' ;;
     *) echo unknown ;;
     esac
 }
@@ -41,7 +49,8 @@ for file in $(git ls-files); do
         missing=$((missing + 1))
         continue
     fi
-    head -n 5 "$file" | grep -q "SPDX-License-Identifier: $licence" && continue
+    licence=$(licence_of "$file")
+    head -n 5 "$file" | grep -qx ".*SPDX-License-Identifier: $licence\( -->\)\{0,1\}" && continue
     if [ "$check" = 1 ]; then
         echo "$file"
         missing=$((missing + 1))

@@ -9,8 +9,8 @@
 # Usage: data_folder_rule_test.sh PROBE LAUNCHER PROGRAM_DIR MAKE_DATABASE SHOW RUN_SH WORK_DIR
 # The launcher runs PROGRAM_DIR/Larkspin!, which this test fills in.
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 probe=$1 launcher=$2 programs=$3 make_database=$4 show=$5 run_sh=$6 work=$7
 
 fresh_dir "$work"
@@ -30,6 +30,7 @@ cp "$run_sh" "$tree/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$tree/packaging/"
 printf '#!/bin/sh\nexit 0\n' | tee "$tree/scripts/install-deps.sh" "$bin/cmake" \
     "$tree/build/bin/Quibbet!" "$tree/build/bin/Larkspin!" >/dev/null
+cp "$make_database" "$tree/build/bin/make_picture_database"
 chmod +x "$programs/Larkspin!" "$bin/"* "$tree/scripts/"* "$tree/build/bin/"*
 
 none='Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path.'

@@ -12,17 +12,25 @@
 #   after a few minutes; the entry passes desktop-file-validate.
 # It runs in a throwaway root (throwaway_root.sh), so the package, the user and their processes
 # go with it and the machine is left as it was. Skipped when not root.
+# Given "installed" for PACKAGE_DIR, as autopkgtest runs it (debian/tests/control), it uses the
+# package installed already, in the testbed, and leaves out removing and installing again.
 # Usage: throwaway_root.sh --keep PACKAGE_DIR --keep WORK_DIR deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 packages=$1 work=$2
 
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"
-[ "${QUIBBETIZER_THROWAWAY_ROOT-}" = 1 ] ||
+[ "${QUIBBETIZER_THROWAWAY_ROOT-}" = 1 ] || [ -n "${AUTOPKGTEST_TMP-}" ] ||
     fail "this installs a package and adds a user: run it through throwaway_root.sh"
 need_tools apt-get useradd userdel runuser Xvfb openbox xdotool xprop sqlite3 timeout
-deb=$(one_package "$packages")
+if [ "$packages" = installed ]; then
+    deb=
+    dpkg-query -W -f='${Status}' quibbetizer 2>/dev/null | grep -q "ok installed" ||
+        fail "the package is not installed"
+else
+    deb=$(one_package "$packages")
+fi
 
 fresh_dir "$work"
 user=quibbetizer-test
@@ -40,7 +48,7 @@ apt_get() {
         >>"$work/apt.log" 2>&1 || fail "apt-get $*: $(tail -n 20 "$work/apt.log")"
 }
 # The copy starts from this machine: an installed package of its own is not a first install.
-if dpkg-query -W -f='${Status}' quibbetizer 2>/dev/null | grep -q "ok installed"; then
+if [ -n "$deb" ] && dpkg-query -W -f='${Status}' quibbetizer 2>/dev/null | grep -q "ok installed"; then
     apt_get purge quibbetizer
 fi
 
@@ -67,7 +75,7 @@ pids="$pids $!"
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 30 wm_ready || fail "openbox did not start"
 
-apt_get install "$deb"
+[ -z "$deb" ] || apt_get install "$deb"
 for launcher in quibbet larkspin; do
     [ "$(command -v "$launcher")" = "/usr/bin/$launcher" ] || fail "$launcher is not on the PATH"
 done
@@ -113,6 +121,10 @@ as_user timeout 60 larkspin >"$work/larkspin.log" 2>&1 ||
     fail "larkspin failed: $(cat "$work/larkspin.log")"
 cmp "$picture" "$folder/Quib.bmp" || fail "Quib.bmp is not the saved picture"
 echo "ok: quibbet made $folder, larkspin copied the saved picture"
+if [ -z "$deb" ]; then
+    echo "PASS: the installed package, used by $user (removing and installing again need the .deb)"
+    exit 0
+fi
 
 # --- removing the package leaves the folder; installing again finds the list -------------
 listing() {

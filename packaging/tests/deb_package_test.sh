@@ -1,16 +1,18 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package with the README's command and checks it: the name and the last line
-# printed, a source tree left as it was, lintian with no error and no warning, and in the unpacked
+# Builds the Debian package with the README's command, as a build daemon does (the build's own
+# unit tests run), and checks it: the name and the last line printed, the tests run and passed, a
+# source tree left as it was, lintian with no error and no warning on the source package and the
+# binary one, Suggests naming what quibbetizer-show calls, and in the unpacked
 # package the stripped programs, the launchers, the desktop entry (desktop-file-validate), the
 # metainfo (appstreamcli), the man pages (man --warnings), the icons at their sizes, the units,
 # and no maintainer script (the package enables nothing).
 # Usage: deb_package_test.sh SOURCE_DIR VERSION WORK_DIR
 # Leaves the package in WORK_DIR/out for the install test.
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 source=$1 version=$2 work=$3
 
 for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli man readelf; do
@@ -29,11 +31,22 @@ arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 [ "$deb" = "$work/out/quibbetizer_${version}_$arch.deb" ] || fail "the last line is not the package: $deb"
 expect_file "$deb"
 [ "$before" = "$(tree_state)" ] || fail "building the package changed the source tree"
+# The build's tests ran, and only those that need neither a display nor root.
+log="$work/out/build-deb.log"
+grep -q "^100% tests passed, 0 tests failed out of [1-9]" "$log" ||
+    fail "the build did not run its tests: $(grep -i 'test' "$log" | tail -n 20)"
+if grep -q "Test *#[0-9]*: \(host_unchanged\|.*real_x\|.*wayland\|show_\)" "$log"; then
+    fail "the build ran a test that needs a display or the host: $(grep 'Test *#' "$log")"
+fi
+echo "the build ran $(sed -n 's/^100% tests passed, 0 tests failed out of //p' "$log") unit tests"
 
 # As root lintian only advises against it; its tags are the same.
 # Its scratch files go into the work folder: it leaves some behind.
 mkdir -p "$work/tmp"
-TMPDIR=$work/tmp lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+changes="$work/out/quibbetizer_${version}_$arch.changes"
+expect_file "$changes"
+grep -q "^ [0-9a-f]* [0-9]* quibbetizer_$version.dsc$" "$changes" || fail "$changes names no source package"
+TMPDIR=$work/tmp lintian --fail-on error,warning --tag-display-limit 0 "$changes" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 if grep -E '^[EW]: ' "$work/lintian.log"; then fail "lintian found errors or warnings"; fi
 echo "lintian: $(grep -c '^[IPXO]: ' "$work/lintian.log" || true) notes, no error, no warning"
@@ -43,8 +56,34 @@ for recommended in qt6-translations-l10n qt6-wayland; do
     grep '^ Recommends: ' "$work/info" | tr ' ,' '\n\n' | grep -qx "$recommended" ||
         fail "$recommended is not recommended"
 done
-# quibbetizer-show talks to Plasma's and LXQt's desktops with dbus-send.
-grep '^ Suggests: ' "$work/info" | tr ' ,' '\n\n' | grep -qx dbus-bin || fail "dbus-bin is not suggested"
+# Suggests names what quibbetizer-show calls on each desktop, besides the desktop's own programs
+# (swaymsg, pcmanfm-qt) and what every system has. A command it calls that this table does not
+# know fails, so that its package is named here and in Suggests.
+suggests=$(sed -n 's/^ Suggests: //p' "$work/info" | tr ',' '\n' | sed 's/^ *//; s/ *$//')
+show="$source/packaging/quibbetizer-show.sh"
+# The commands after run, limited, need and command -v, outside comments and quoted texts.
+called=$(sed -e '/^[[:space:]]*#/d' -e 's/[[:space:]]#.*//' -e 's/"[^"]*"//g' "$show" |
+    sed -n 's/^\(.*[[:space:](]\)\{0,1\}\(run\|limited\|need\|command -v\) \([a-z][a-z0-9.-]*\)\( .*\)\{0,1\}$/\3/p' |
+    LC_ALL=C sort -u)
+[ -n "$called" ] || fail "no command found in $show"
+for command in $called; do
+    case $command in
+    gsettings) package=libglib2.0-bin ;;
+    dbus-send) package=dbus-bin ;;
+    xfconf-query) package=xfconf ;;
+    xrandr) package=x11-xserver-utils ;;
+    xprop) package=x11-utils ;;
+    swaybg) package=swaybg ;;
+    hsetroot | feh) package="hsetroot | feh | imagemagick" ;;
+    display) package="hsetroot | feh | imagemagick" ;;
+    swaymsg | pcmanfm-qt | plasmashell) continue ;;
+    flock | setsid | timeout | kill | sleep | ln | rm | mkdir | systemd-run | "$(basename "$show" .sh)") continue ;;
+    *) fail "quibbetizer-show calls $command, whose package this test does not know" ;;
+    esac
+    printf '%s\n' "$suggests" | grep -qxF "$package" ||
+        fail "quibbetizer-show calls $command, but Suggests lacks $package: $suggests"
+done
+echo "Suggests names what quibbetizer-show calls: $(printf '%s\n' "$suggests" | tr '\n' ',' | sed 's/,$//')"
 grep -q '^ Depends: .*libqt6widgets6' "$work/info" || fail "Depends does not come from the binaries"
 for script in preinst postinst prerm postrm; do
     if grep -qw "$script" "$work/info"; then fail "the package has a $script script"; fi
@@ -67,6 +106,13 @@ entry="$root/usr/share/applications/example.quibbetizer.Quibbet.desktop"
 report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "$entry: $report"
 expect_line "$entry" "Exec=quibbet"
 expect_line "$entry" "Icon=quibbetizer"
+# Its action New Picture Now runs the package's own run.
+expect_line "$entry" "Actions=new-picture;"
+expect_line "$entry" "Exec=/usr/lib/quibbetizer/new-picture"
+expect_program "$root/usr/lib/quibbetizer/new-picture"
+head -n 1 "$root/usr/lib/quibbetizer/new-picture" | grep -qx '#!/bin/sh' || fail "new-picture is not a sh script"
+grep -q "^    larkspin='/usr/bin/larkspin'$" "$root/usr/lib/quibbetizer/new-picture" ||
+    fail "new-picture does not run the package's larkspin"
 # Larkspin!'s own entry, hidden from menus, names its notice window's class.
 notice="$root/usr/share/applications/example.quibbetizer.Larkspin.desktop"
 report=$(desktop-file-validate "$notice" 2>&1) && [ -z "$report" ] || fail "$notice: $report"

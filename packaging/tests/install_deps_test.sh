@@ -7,8 +7,8 @@
 # sudo; then, as root in a throwaway root, with the real apt-get while a lock is held.
 # Usage: install_deps_test.sh INSTALL_DEPS WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 install_deps=$1 work=$2
 
 command -v bash >/dev/null || skip "bash is not installed"

@@ -6,8 +6,8 @@
 # Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR
 # Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 cmake=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -44,6 +44,9 @@ desktop="$folder/share/applications/example.quibbetizer.Quibbet.desktop"
 expect_program "$folder/Quibbet!"
 expect_line "$desktop" "Path=$folder"
 expect_line "$desktop" "Exec=\"$folder/Quibbet!\""
+# Its action New Picture Now runs the folder's own run.
+expect_line "$desktop" "Exec=\"$folder/libexec/new-picture\""
+expect_program "$folder/libexec/new-picture"
 
 expect_file "$database"
 [ -z "$(saved_list "$database")" ] || fail "a new install's database is not empty"

@@ -6,8 +6,8 @@
 # the programs are (and the service's manual, which the folder does not ship).
 # Usage: layouts_share_templates_test.sh PACKAGE_FILES_DIR FOLDER...
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 package=$1
 shift
 

@@ -7,8 +7,8 @@
 # checks that the list is still there.
 # Usage: package_tarball_test.sh CPACK BUILD_DIR WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 cpack=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -23,6 +23,7 @@ tar -tzf "$tarball" | sed 's|^[^/]*/||; /^$/d; /\/$/d' | sort >"$work/contents"
 expected="Larkspin!
 Quibbet!
 libexec/make_picture_database
+libexec/new-picture
 libexec/quibbetizer-display-watch
 libexec/quibbetizer-session
 quibbetizer-setup

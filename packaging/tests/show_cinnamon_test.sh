@@ -50,10 +50,13 @@ need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings dbus-
 gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
     skip "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
 if [ "$(id -u)" -eq 0 ]; then
-    # The test's files are copied where the fresh user can read them; its logs come back.
+    # The test's files are copied where the fresh user can read them; its logs come back. The
+    # copy's /tmp is its own, so the source tree (which may be under /tmp) is kept, and the
+    # script is taken along in the work folder.
     fresh_dir "$work"
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$show")" \
-        sh -eu -c '
+    cp "$show" "$work/quibbetizer-show.tested"
+    show=$work/quibbetizer-show.tested
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" sh -eu -c '
         here=$1 show=$2 work=$3
         useradd --create-home --user-group quibbetizer-tester
         copy=/tmp/quibbetizer-cinnamon-test

@@ -10,8 +10,8 @@
 # page without a warning.
 # Usage: show_script_lint_test.sh SOURCE_DIR MANUAL_PAGE INSTALLED_FOLDER [RENDERED_SCRIPT...]
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 root=$1 manual=$2 installed=$3
 shift 3
 

@@ -10,8 +10,8 @@
 # Usage: systemd_units_valid_test.sh WORK_DIR PACKAGE_TIMER PARENT...
 # (the folders in each PARENT are looked at)
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 work=$1 package_timer=$2
 shift 2
 

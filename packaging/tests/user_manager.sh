@@ -208,10 +208,11 @@ um_journal() {
     um_as_user journalctl --user --quiet --no-pager "$@"
 }
 
-# um_install_package DEB LOG_DIR: installs DEB with apt inside the throwaway root. The copy shows
-# the host's package state as it changes: an install on the host half done is waited for, a few
-# times.
+# um_install_package DEB LOG_DIR: installs DEB with apt inside the throwaway root; DEB
+# "installed" is the package installed already (autopkgtest). The copy shows the host's package
+# state as it changes: an install on the host half done is waited for, a few times.
 um_install_package() {
+    [ "$1" != installed ] || return 0
     um_dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
     tries=3
     until wait_for 60 um_dpkg_settled &&

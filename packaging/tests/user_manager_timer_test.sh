@@ -17,6 +17,8 @@
 #   turned off with disable --now, the timer stays off in the next session.
 # Drop-ins make the timer fire every few seconds and lower the service's start timeout from
 # minutes to seconds (um_fast_timer), so that the test waits well under a minute in all.
+# Given "installed" for PACKAGE_DIR, as autopkgtest runs it (debian/tests/control), it uses the
+# package installed already.
 # Usage: user_manager_timer_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +29,11 @@ if [ "${1-}" != --inside ]; then
     packages=$1 work=$2
     um_check_host
     need_tools Xvfb openbox xdotool xprop sqlite3 apt-get
-    deb=$(one_package "$packages")
+    if [ "$packages" = installed ]; then
+        deb=installed package_dir=$here
+    else
+        deb=$(one_package "$packages") package_dir=$(dirname "$deb")
+    fi
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
     id=$(um_free_id)
@@ -35,7 +41,7 @@ if [ "${1-}" != --inside ]; then
     trap 'exit 1' INT TERM
     um_cgroups_make "$id"
     status=0
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$(dirname "$deb")" \
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$package_dir" \
         sh "$here/user_manager_timer_test.sh" --inside "$id" "$deb" "$work" || status=$?
     exit "$status"
 fi

@@ -5,8 +5,8 @@
 # compares the whole resource with the values written out below.
 # Usage: version_blocks_windres_test.sh RC_DIR WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+lib_dir=$(dirname "$0")
+. "$lib_dir/test_lib.sh"
 rc_dir=$1 work=$2
 
 windres=i686-w64-mingw32-windres

@@ -3,7 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/run.sh tells what became of the picture after Larkspin! ran: where it is, or that the
 # run failed and whether an older picture is still there, then where the README tells of the
-# hourly picture. The build and the programs are stand-ins, so only the script is tried.
+# hourly picture. Both programs run in the data folder, on the list the package's launchers and
+# its timer use, made empty when missing and kept when there. The build and the programs are
+# stand-ins, so only the script is tried.
 # Usage: run_script_test.sh RUN_SH
 set -u
 run_sh=$1
@@ -20,7 +22,12 @@ cp "$run_sh" "$work/root/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$work/root/packaging/"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/tools/cmake"
-printf '#!/bin/sh\nexit 0\n' >"$work/root/build/bin/Quibbet!"
+# The editor notes the folder it runs in and the list it finds there.
+cat >"$work/root/build/bin/Quibbet!" <<'STUB'
+#!/bin/sh
+{ pwd -P; cat 'Quibbet!.mdb'; } >"$STUB_EDITOR"
+STUB
+printf '#!/bin/sh\nprintf "empty list" >"$1"\n' >"$work/root/build/bin/make_picture_database"
 # Writes the picture where it is told, or fails as Larkspin! does.
 cat >"$work/root/build/bin/Larkspin!" <<'STUB'
 #!/bin/sh
@@ -43,13 +50,20 @@ while IFS='|' read -r case outcome data_home old expected_status expected; do
     absolute) data_home=$data picture=$data/Quibbetizer/Quib.bmp ;;
     relative) data_home=relative/data picture=$home/.local/share/Quibbetizer/Quib.bmp ;;
     esac
+    list="empty list"
     if [ "$old" = yes ]; then
         mkdir -p "$(dirname "$picture")" && printf 'BM old' >"$picture"
+        list="a saved list" && printf '%s' "$list" >"$(dirname "$picture")/Quibbet!.mdb"
     fi
     expected=$(printf '%s' "$expected" | sed "s|PICTURE|$picture|")
     PATH="$work/tools:$PATH" HOME="$home" XDG_DATA_HOME="$data_home" STUB_OUTCOME=$outcome \
-        STUB_PICTURE="$picture" bash "$work/root/scripts/run.sh" >"$work/out" 2>&1
+        STUB_PICTURE="$picture" STUB_EDITOR="$work/editor" bash "$work/root/scripts/run.sh" >"$work/out" 2>&1
     status=$?
+    folder=$(cd "$(dirname "$picture")" && pwd -P)
+    [ "$(cat "$work/editor")" = "$folder
+$list" ] || fail "$case: the editor did not run in $folder on its list ($list): $(cat "$work/editor")"
+    grep -qxF "The list is $(dirname "$picture")/Quibbet!.mdb" "$work/out" ||
+        fail "$case: it did not say which list the editor uses: $(cat "$work/out")"
     [ "$status" -eq "$expected_status" ] ||
         fail "$case: status $status, not $expected_status; it said: $(cat "$work/out")"
     grep -qxF -- "$expected" "$work/out" || fail "$case: no line \"$expected\" in: $(cat "$work/out")"
