@@ -22,6 +22,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -139,6 +140,9 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(List1, &QAbstractItemView::clicked, this, &Form1::List1_Click);
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form1::List1_Click);
+    // Qt 6.8 keeps the highlight when the press lands below the entries, where Qt 6.4 and
+    // earlier dropped it: the list clears it itself, on every version.
+    List1->viewport()->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
@@ -225,6 +229,19 @@ void Form1::File1_Click() {
 void Form1::List1_Click() {
     if (highlightedEntry() >= 0)
         Command2->setEnabled(true);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton &&
+            !List1->indexAt(press->position().toPoint()).isValid()) {
+            // Nothing highlighted is nothing to remove.
+            List1->clearSelection();
+            disableHandingFocusTo(Command2, List1);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::Command1_Click() {
