@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs started with no display they can reach: each ends with one line on standard
-# error and status 1 (not Qt's abort and core dump), and changes nothing.
+# error and status 1 (not Qt's abort and core dump), and changes nothing; under a C or POSIX
+# locale too, where Qt 6.8 would add its warning about the character encoding.
 # Usage: no_display_test.sh LARKSPIN QUIBBET MAKE_PICTURE_DATABASE
 set -u
 larkspin=$1 quibbet=$2 make_database=$3
@@ -59,6 +60,8 @@ for program in "$larkspin" "$quibbet"; do
         tried=$((tried + 1))
     done <<CASES
 no display set|
+no display set, C locale|LC_ALL=C
+no display set, POSIX locale from LANG|LC_ALL= LC_CTYPE= LANG=POSIX
 DISPLAY naming no server|DISPLAY=:$display
 no Wayland compositor|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quibbetizer-none
 CASES
