@@ -14,6 +14,7 @@
 #include "start_folder.h"
 #include "twips.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -115,6 +116,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     auto* driveName = new QLabel(Drive1->accessibleName(), area);
     driveName->setBuddy(Drive1);
     driveName->hide();
+    // Its open list is where the focus goes while it is open (Qt 6.8 makes it with the box).
+    Drive1->view()->setAccessibleName(Drive1->accessibleName());
     Dir1->setAccessibleName(tr("Folders"));
     Dir1->setAccessibleDescription(tr("Press Enter to open the selected folder"));
     File1->setAccessibleName(tr("Bitmaps in the folder"));
