@@ -56,9 +56,17 @@ openbox_ready() {
 wait_for 10 openbox_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
 pids="$pids $!"
+# The pictures xfdesktop shows, one per monitor and workspace. A system's defaults may also give
+# the old per-monitor form that no xfdesktop of today reads (desktop-base 13 does, for monitor0
+# and monitor1, through libxfce4util's profile folder); those are said, and left alone.
 image_properties() {
-    xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :
+    xfconf-query -c xfce4-desktop -l 2>/dev/null |
+        grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/workspace[0-9]+/last-image$' || :
 }
+unread_properties=$(xfconf-query -c xfce4-desktop -l 2>/dev/null |
+    grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/last-image$' || :)
+[ -z "$unread_properties" ] ||
+    echo "fact: this system's defaults give also $(printf '%s\n' "$unread_properties" | tr '\n' ' ')"
 
 # xfdesktop is ready once its desktop window covers the screen.
 xfdesktop_ready() {
