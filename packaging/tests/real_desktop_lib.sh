@@ -108,11 +108,6 @@ show_rounds() {
     echo "ok: round 4 (back to Quib.bmp after the user's picture)"
 }
 
-# release_of PACKAGE: "PACKAGE VERSION", as dpkg has it installed; the release a fact is about.
-release_of() {
-    printf '%s %s' "$1" "$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo '(version unknown)')"
-}
-
 # same_path_again USER_TOOL RELEASE: what the desktop does, given Quib.bmp's own path (USER_TOOL
 # FILE), then again once Larkspin! has replaced it: keeps the picture it had (Plasma 5, LXQt) or
 # reloads it (Plasma 6). Either is said, with RELEASE, not judged: quibbetizer-show hands every
