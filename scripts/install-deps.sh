@@ -42,6 +42,8 @@ packages=(
     # the benchmark
     time valgrind
 )
+# and what the caller names (scripts/test-debian13.sh: mmdebstrap)
+packages+=("$@")
 
 # absent STATUS: a package whose dpkg-query db:Status-Abbrev is STATUS is not on this machine:
 # unknown to dpkg (no status), never installed (n) or removed with its configuration left (c).
