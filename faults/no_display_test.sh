@@ -53,6 +53,11 @@ for program in "$larkspin" "$quibbet"; do
         lines=$(wc -l <"$work/err")
         [ "$lines" -eq 1 ] || fail "$name, $case: $lines lines on standard error, not one: $(cat "$work/err")"
         grep -q "^$name: " "$work/err" || fail "$name, $case: the line does not name the program: $(cat "$work/err")"
+        # The locale changes nothing of what is said.
+        case $case in
+        "no display set") said=$(cat "$work/err") ;;
+        "no display set, "*) [ "$(cat "$work/err")" = "$said" ] || fail "$name, $case: said $(cat "$work/err"), not $said" ;;
+        esac
         [ -z "$(ls -A "$work/data")" ] || fail "$name, $case: the data home was changed: $(ls -A "$work/data")"
         cmp -s "$work/start/Quibbet!.mdb" "$work/database.before" || fail "$name, $case: the database was changed"
         [ "$(ls -A "$work/start")" = 'Quibbet!.mdb' ] || fail "$name, $case: the start folder was changed: $(ls -A "$work/start")"
