@@ -1,29 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the suite and builds the Debian package on Debian 13 (trixie), from any Debian host, as
-# root: in a trixie root made with mmdebstrap and kept as a cache, entered like the tests'
-# throwaway root (a private mount and PID namespace, an overlay of the cached root with its
-# changes in a scratch folder, fresh /proc, /tmp and /run, the host's /dev and /sys). The cached
-# root gets what scripts/install-deps.sh lists before each run; the run itself leaves it as it
-# was. The package lands in build-deb-trixie/ of the source tree.
+# Runs the test command (scripts/test.sh) and builds the Debian package on Debian 13 (trixie),
+# from any Debian host, as root: in a trixie root made with mmdebstrap and kept as a cache,
+# entered like the tests' throwaway root (a private mount and PID namespace, an overlay of the
+# cached root with its changes in a scratch folder, fresh /proc, /tmp and /run, the host's /dev
+# and /sys). The cached root gets what scripts/install-deps.sh lists before each run; the run
+# itself leaves it as it was. The package lands in build-deb-trixie/ of the source tree.
 #
-# Usage: scripts/test-debian13.sh [--sanitize | --shell | -- COMMAND...]
-#   --sanitize  the whole test command (scripts/test.sh: also the sanitizer build and suite),
-#               not only the normal build, its suite and the package
-#   --shell     an interactive shell in the trixie root, in the copy of the source tree
+# Usage: scripts/test-debian13.sh [--quick | --shell | -- COMMAND...]
+#   (none)      scripts/test.sh (the normal build and suite, then the sanitizer build and suite),
+#               then the package
+#   --quick     the normal build and suite only (scripts/test.sh --no-sanitize), then the package
+#   --shell     an interactive shell there instead
 #   -- COMMAND  COMMAND run by bash there instead, e.g.
 #               -- 'cmake -S . -B build && cmake --build build -j8 && ctest --test-dir build -R NAME'
-# The commands run in a copy of the source tree, /build/src.
+# Each runs in a copy of the source tree, /build/src.
 # Environment: QUIBBETIZER_TRIXIE_CACHE, the cached root (default /var/cache/quibbetizer/trixie);
 # QUIBBETIZER_DEBIAN_MIRROR, the mirror mmdebstrap uses (default: its own).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${QUIBBETIZER_TRIXIE_CACHE:-/var/cache/quibbetizer/trixie}
-mode=quick
+mode=full
 command=
 case ${1:-} in
---sanitize) mode=full ;;
+--quick) mode=quick ;;
 --shell) mode=shell ;;
 --)
     mode=run
@@ -31,7 +32,7 @@ case ${1:-} in
     command="$*"
     ;;
 "") ;;
-*) echo "usage: scripts/test-debian13.sh [--sanitize | --shell | -- COMMAND...]" >&2; exit 2 ;;
+*) echo "usage: scripts/test-debian13.sh [--quick | --shell | -- COMMAND...]" >&2; exit 2 ;;
 esac
 
 say() { echo "test-debian13: $*"; }
@@ -119,4 +120,6 @@ unshare --mount sh -eu -c '
     exec "$@"
 ' sh "$scratch" "$cache" "$root/build-deb-trixie" \
     bash -c "$(declare -f enter); enter \"\$@\"" sh "$scratch/root" "" bash -c "$inner"
-say "done in $((SECONDS - started)) s; the package is in build-deb-trixie/"
+case $mode in
+full | quick) say "done in $((SECONDS - started)) s; the package is in build-deb-trixie/" ;;
+esac
