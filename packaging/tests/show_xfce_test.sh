@@ -66,7 +66,7 @@ image_properties() {
 unread_properties=$(xfconf-query -c xfce4-desktop -l 2>/dev/null |
     grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/last-image$' || :)
 [ -z "$unread_properties" ] ||
-    echo "fact: this system's defaults give also $(printf '%s\n' "$unread_properties" | tr '\n' ' ')"
+    printf 'fact: the system defaults give also %s\n' "$(printf '%s\n' "$unread_properties" | tr '\n' ' ')"
 
 # xfdesktop is ready once its desktop window covers the screen.
 xfdesktop_ready() {
