@@ -14,6 +14,7 @@
 #include "start_folder.h"
 #include "twips.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -120,6 +122,8 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     auto* driveName = new QLabel(Drive1->accessibleName(), area);
     driveName->setBuddy(Drive1);
     driveName->hide();
+    // Its open list is where the focus goes while it is open (Qt 6.8 makes it with the box).
+    Drive1->view()->setAccessibleName(Drive1->accessibleName());
     Dir1->setAccessibleName(tr("Folders"));
     Dir1->setAccessibleDescription(tr("Press Enter to open the selected folder"));
     File1->setAccessibleName(tr("Bitmaps in the folder"));
@@ -145,6 +149,9 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     connect(List1, &QAbstractItemView::clicked, this, &Form1::List1_Click);
     connect(List1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form1::List1_Click);
+    // Qt 6.8 keeps the highlight when the press lands below the entries, where Qt 6.4 and
+    // earlier dropped it: the list clears it itself, on every version.
+    List1->viewport()->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
 
@@ -231,6 +238,19 @@ void Form1::File1_Click() {
 void Form1::List1_Click() {
     if (highlightedEntry() >= 0)
         Command2->setEnabled(true);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton &&
+            !List1->indexAt(press->position().toPoint()).isValid()) {
+            // Nothing highlighted is nothing to remove.
+            List1->clearSelection();
+            disableHandingFocusTo(Command2, List1);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Form1::Command1_Click() {

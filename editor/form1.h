@@ -38,6 +38,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A press on List1 below its entries clears the highlight, on every Qt.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The window's state, read from the list itself so that it cannot drift from it. Add keeps
     // the list within 16 bits.

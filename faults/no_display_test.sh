@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both programs started with no display they can reach: each ends with one line on standard
-# error and status 1 (not Qt's abort and core dump), and changes nothing.
+# error and status 1 (not Qt's abort and core dump), and changes nothing; under a C or POSIX
+# locale too, where Qt 6.8 would add its warning about the character encoding.
 # Usage: no_display_test.sh LARKSPIN QUIBBET MAKE_PICTURE_DATABASE
 set -u
 larkspin=$1 quibbet=$2 make_database=$3
@@ -52,6 +53,11 @@ for program in "$larkspin" "$quibbet"; do
         lines=$(wc -l <"$work/err")
         [ "$lines" -eq 1 ] || fail "$name, $case: $lines lines on standard error, not one: $(cat "$work/err")"
         grep -q "^$name: " "$work/err" || fail "$name, $case: the line does not name the program: $(cat "$work/err")"
+        # The locale changes nothing of what is said.
+        case $case in
+        "no display set") said=$(cat "$work/err") ;;
+        "no display set, "*) [ "$(cat "$work/err")" = "$said" ] || fail "$name, $case: said $(cat "$work/err"), not $said" ;;
+        esac
         [ -z "$(ls -A "$work/data")" ] || fail "$name, $case: the data home was changed: $(ls -A "$work/data")"
         cmp -s "$work/start/Quibbet!.mdb" "$work/database.before" || fail "$name, $case: the database was changed"
         [ "$(ls -A "$work/start")" = 'Quibbet!.mdb' ] || fail "$name, $case: the start folder was changed: $(ls -A "$work/start")"
@@ -59,6 +65,8 @@ for program in "$larkspin" "$quibbet"; do
         tried=$((tried + 1))
     done <<CASES
 no display set|
+no display set, C locale|LC_ALL=C
+no display set, POSIX locale from LANG|LC_ALL= LC_CTYPE= LANG=POSIX
 DISPLAY naming no server|DISPLAY=:$display
 no Wayland compositor|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=quibbetizer-none
 CASES

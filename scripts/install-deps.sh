@@ -4,7 +4,7 @@
 # Installs what a command of the project needs on Debian. Safe to run again. When another
 # program holds the package lock (an unattended upgrade, a software centre), says so and waits
 # for it, at most QUIBBETIZER_APT_LOCK_WAIT seconds (10 minutes unless set).
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test [PACKAGE]...]
 #   run   building and running the programs, and building the Debian package (scripts/run.sh,
 #         packaging/build-deb.sh): Debian's build-essential, the Build-Depends and the
 #         Recommends of debian/control, read from there
@@ -15,10 +15,11 @@ purpose=${1:-test}
 case $purpose in
 run | test) ;;
 *)
-    echo "usage: scripts/install-deps.sh [run|test]" >&2
+    echo "usage: scripts/install-deps.sh [run|test [PACKAGE]...]" >&2
     exit 2
     ;;
 esac
+[ $# -eq 0 ] || shift
 
 # control_field FIELD: the packages named in FIELD of debian/control, one a line: each
 # relation's first alternative, without its version, architectures or build profiles, and
@@ -74,6 +75,8 @@ mapfile -t packages < <(
     # the benchmark
     time valgrind
 )
+# and what the caller names (scripts/test-debian13.sh: mmdebstrap)
+packages+=("$@")
 
 # absent STATUS: a package whose dpkg-query db:Status-Abbrev is STATUS is not on this machine:
 # unknown to dpkg (no status), never installed (n) or removed with its configuration left (c).

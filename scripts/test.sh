@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test: once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (not with --no-sanitize).
 set -euo pipefail
+sanitize=1
+[ "${1:-}" != --no-sanitize ] || sanitize=0
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/install-deps.sh test
@@ -22,6 +24,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBETIZER_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+[ "$sanitize" = 1 ] || exit 0
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUIBBETIZER_SANITIZE=ON -DQUIBBETIZER_WERROR=ON
 cmake --build build-sanitize -j "$jobs"

@@ -5,10 +5,12 @@
 #include "larkspin.h"
 #include "qt_message_box.h"
 #include "translations.h"
+#include "utf8_locale.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    platform::useUtf8CharacterType();
     platform::exitCleanlyWithoutDisplay("Larkspin!");
     QApplication app(argc, argv);
     platform::stopWithDisplay();

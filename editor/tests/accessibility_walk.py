@@ -50,6 +50,16 @@ EXPECTED["de"] = {
 }
 
 
+# The roles this file names, by AT-SPI's numbers rather than by the names it gives them, which
+# change between releases (at-spi2-core 2.56 calls a push button "button").
+ROLES = {
+    pyatspi.ROLE_COMBO_BOX: "combo box",
+    pyatspi.ROLE_LIST: "list",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_MENU_ITEM: "menu item",
+}
+
+
 def find_application(name, seconds):
     """The application called `name` once its window is in the tree, or None."""
     deadline = time.monotonic() + seconds
@@ -103,7 +113,8 @@ def main():
     faults = []
     seen = {}
     for control in controls(application):
-        role, spoken = control.getRoleName(), spoken_name(control)
+        role = ROLES.get(control.getRole(), control.getRoleName())
+        spoken = spoken_name(control)
         print(f"{role}: {spoken!r} ({control.description!r})")
         if not re.search("[A-Za-z]", spoken or ""):
             faults.append(f"a {role} is named {spoken!r}, with no letters")

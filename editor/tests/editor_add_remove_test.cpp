@@ -382,6 +382,8 @@ void AddRemoveTest::removeWithNoneHighlighted() {
                           list->visualItemRect(list->item(0)).center());
     } else {
         QVERIFY(e.form->clickBelowEntries());
+        // On every Qt: Qt 6.8 by itself would keep the entry highlighted.
+        QVERIFY(!e.form->command2()->isEnabled());
     }
     QCOMPARE(e.form->selectedRow(), -1);
     EditorWindow::press(e.form->command2());

@@ -388,7 +388,8 @@ void BrowseTest::listOrders_data() {
 }
 
 // The orders the lists have always had: folders as QDir sorts them by name, letter case ignored,
-// in the user's language; files by their case-folded text, exact text breaking ties.
+// in the user's language, and by their lower-case text in the C locale; files by their case-folded
+// text, exact text breaking ties.
 void BrowseTest::listOrders() {
     QFETCH(QString, locale);
     const QLocale before;
@@ -412,17 +413,23 @@ void BrowseTest::listOrders() {
     b.start(b.twoDrives());
     const QStringList listed = b.form->listFolder(mixed);
 
-    const QStringList before_ = QDir(mixed).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    QCOMPARE(subfolderNames(*b.form->dir1()), before_);
+    // In the C locale, the folders' lower-case text in code-unit order, whatever QDir does there
+    // (Qt 6.8 moved "İstanbul" in it); elsewhere, QDir's order in the user's language.
+    const QStringList expectedFolders =
+        locale == QLatin1String("C")
+            ? QStringList({"10",   "9",         "_x",       "apple", "b c",        "B-d",
+                           "emil", "istanbul2", "İstanbul", "oel",   "ss2",        "Zebra",
+                           "zz",   "ß",         "Äpfel",    "Émile", "Öl",         "ς3",
+                           "Σ",    "σ2",        "日本",     "한국",  "\U00010400x"})
+            : QDir(mixed).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                    QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    QCOMPARE(subfolderNames(*b.form->dir1()), expectedFolders);
     std::sort(files.begin(), files.end(), [](const QString& x, const QString& y) {
         const int order = x.compare(y, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : x < y;
     });
     QCOMPARE(listed, files);
     if (locale == QLatin1String("C")) {
-        QCOMPARE(subfolderNames(*b.form->dir1()).mid(0, 8),
-                 QStringList({"10", "9", "_x", "apple", "b c", "B-d", "emil", "istanbul2"}));
         QCOMPARE(listed.mid(0, 6),
                  QStringList({"10.bmp", "9.bmp", "_x.bmp", "apple.BMP", "apple.bmp", "b c.bmp"}));
     }

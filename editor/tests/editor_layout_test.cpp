@@ -187,17 +187,30 @@ void LayoutTest::accessibleNames() {
     QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
-// Every control the keyboard stops on, and every menu entry, is named in words, not in arrows.
+// Every control the keyboard stops on, every drop-down's open list, and every menu entry, is
+// named in words, not in arrows.
 void LayoutTest::everyStopHasAName() {
     Window w;
     const QRegularExpression letters(QStringLiteral("[A-Za-z]{2}"));
     QStringList unnamed;
-    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
-        if (widget->focusPolicy() == Qt::NoFocus || widget->isWindow())
-            continue;
+    const auto check = [&](QWidget* widget) {
         const QString name = spokenName(QAccessible::queryAccessibleInterface(widget));
         if (!name.contains(letters))
-            unnamed << QStringLiteral("%1 \"%2\"").arg(widget->objectName(), name);
+            unnamed << QStringLiteral("%1 %2 \"%3\"")
+                           .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                widget->objectName(), name);
+    };
+    // The window's own stops; a drop-down's list lives in a popup of its own (Qt 6.8 makes it
+    // with the drop-down), reached only by opening it.
+    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
+        if (widget->focusPolicy() != Qt::NoFocus && widget->window() == w.form.get())
+            check(widget);
+    }
+    for (QComboBox* box : w.form->findChildren<QComboBox*>()) {
+        box->showPopup();
+        QVERIFY(box->view()->isVisible());
+        check(box->view());
+        box->hidePopup();
     }
     for (QAction* action : w.form->findChildren<QAction*>()) {
         if (!action->isSeparator() && !action->text().remove(QLatin1Char('&')).contains(letters))

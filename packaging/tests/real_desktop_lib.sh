@@ -125,20 +125,24 @@ show_rounds() {
     echo "ok: round 4 (back to Quib.bmp after the user's picture)"
 }
 
-# keeps_by_path USER_TOOL: a desktop that keeps a picture by its path: given Quib.bmp's own path
-# (USER_TOOL FILE), then again once Larkspin! has replaced it, it goes on showing the picture it
-# had. This is why quibbetizer-show hands it fresh names; the next run shows the new picture.
-keeps_by_path() {
+# same_path_again USER_TOOL RELEASE: what the desktop does, given Quib.bmp's own path (USER_TOOL
+# FILE), then again once Larkspin! has replaced it: keeps the picture it had (Plasma 5, LXQt) or
+# reloads it (Plasma 6). Either is said, with RELEASE, not judged: quibbetizer-show hands every
+# desktop a fresh name and works with both, and the next run must show the new picture.
+same_path_again() {
     picture=$XDG_DATA_HOME/Quibbetizer/Quib.bmp
     "$1" "$picture" >"$work/user_tool.out" 2>&1 || fail "$1 failed: $(cat "$work/user_tool.out")"
     await_screen "$green_rgb" "Quib.bmp's own path"
     new_picture "$XDG_DATA_HOME" "$yellow"
     "$1" "$picture" >"$work/user_tool.out" 2>&1 || fail "$1 failed: $(cat "$work/user_tool.out")"
-    screen_keeps "$green_rgb" 4 \
-        "given the same path again, the desktop now reloads it (fresh names may no longer be needed; see the README)"
-    echo "ok: the same path given again keeps the picture it had"
+    if screen_shows "$yellow_rgb" 4; then
+        echo "fact: $2, given the same path again, reloads the picture"
+    else
+        echo "fact: $2, given the same path again, keeps the picture it had"
+    fi
+    new_picture "$XDG_DATA_HOME" "$cyan"
     show_now "after the desktop was given Quib.bmp's own path"
-    await_screen "$yellow_rgb" "after the desktop was given Quib.bmp's own path"
+    await_screen "$cyan_rgb" "after the desktop was given Quib.bmp's own path"
     no_pile "after the desktop was given Quib.bmp's own path"
     echo "ok: after the desktop was given Quib.bmp's own path"
 }

@@ -37,6 +37,11 @@ filled() {
     printf '%s\n' "$filled_out$filled_rest"
 }
 
+# release_of PACKAGE: "PACKAGE VERSION", as dpkg has it installed; the release a fact is about.
+release_of() {
+    printf '%s %s' "$1" "$(dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo '(version unknown)')"
+}
+
 # make_bmp FILE COLOUR: a small bitmap of one colour.
 make_bmp() {
     convert -size 64x64 "xc:$2" "bmp3:$1" || fail "convert could not make $1"

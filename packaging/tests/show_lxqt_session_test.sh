@@ -6,9 +6,9 @@
 # "é"). quibbetizer-show reaches LXQt through pcmanfm-qt --set-wallpaper with a fresh name of the
 # picture, and a screenshot shows it: the first picture; replaced as Larkspin! replaces it; replaced
 # again; and back to Quib.bmp after the user showed another picture with pcmanfm-qt --set-wallpaper.
-# LXQt keeps a picture by its path: given Quib.bmp's own path again after it was replaced, it goes
-# on showing the old picture (the reason for fresh names); the next run shows the new one. Nothing
-# the session started is left running.
+# Given Quib.bmp's own path again after it was replaced, LXQt (1.2 and 2.1) goes on showing the
+# old picture (the reason for fresh names): the test says what it did, and the next run shows the
+# new one either way. Nothing the session started is left running.
 # Usage: show_lxqt_session_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,4 +24,4 @@ fi
 
 start_lxqt "$work" "$odd_home"
 show_rounds lxqt_set_wallpaper
-keeps_by_path lxqt_set_wallpaper
+same_path_again lxqt_set_wallpaper "$(release_of pcmanfm-qt)"

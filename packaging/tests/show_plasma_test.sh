@@ -5,9 +5,10 @@
 # home (its name has a double quote, "$", a space and "é"). quibbetizer-show has plasmashell run
 # a script over D-Bus that gives it a fresh name of the picture, and a screenshot shows it: the
 # first picture; replaced as Larkspin! replaces it; replaced again; and back to Quib.bmp after
-# the user showed another picture with plasma-apply-wallpaperimage. Plasma keeps a picture by its
-# path: given Quib.bmp's own path again after it was replaced, it goes on showing the old picture
-# (the reason for fresh names); the next run shows the new one. Once plasmashell has quit, the
+# the user showed another picture with plasma-apply-wallpaperimage. Given Quib.bmp's own path
+# again after it was replaced, Plasma 5 goes on showing the old picture (the reason for fresh
+# names) and Plasma 6 reloads it: the test says which, and the next run shows the new one
+# either way. Once plasmashell has quit, the
 # run says so in one line and leaves the name shown before. Nothing the session started is left
 # running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
@@ -27,7 +28,7 @@ fi
 # are show_plasma_odd_path_test's.
 start_plasma "$work" "q\"u\$o t é"
 show_rounds plasma-apply-wallpaperimage
-keeps_by_path plasma-apply-wallpaperimage
+same_path_again plasma-apply-wallpaperimage "$(release_of plasma-workspace)"
 
 # With plasmashell gone the run says so, and the name shown last stays, alone.
 before=$(shown_names)

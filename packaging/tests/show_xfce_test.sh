@@ -5,8 +5,8 @@
 # session. Each run gives every monitor's and workspace's last-image property a fresh name of
 # the picture, and a screenshot of the root window shows it; after Quib.bmp is replaced the
 # next run names a new fresh name, removes the one before, and the screen shows the new picture.
-# Cases: xfdesktop running with the properties it writes itself (the home's name has quotes,
-# "$", a line break and "é"); no properties yet, as before xfdesktop first starts, with the
+# Cases: xfdesktop running, with the properties it writes itself if any (the home's name has
+# quotes, "$", a line break and "é"); no properties yet, as before xfdesktop first starts, with the
 # monitors named by the real xrandr and xfdesktop started after the run; no properties and an
 # xrandr (a stand-in) that names no monitor, which is refused with one line and changes nothing;
 # xfconf-query refusing every change, or all but the first: the run fails, and the fresh names
@@ -56,9 +56,17 @@ openbox_ready() {
 wait_for 10 openbox_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
 pids="$pids $!"
+# The pictures xfdesktop shows, one per monitor and workspace. A system's defaults may also give
+# the old per-monitor form that no xfdesktop of today reads (desktop-base 13 does, for monitor0
+# and monitor1, through libxfce4util's profile folder); those are said, and left alone.
 image_properties() {
-    xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :
+    xfconf-query -c xfce4-desktop -l 2>/dev/null |
+        grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/workspace[0-9]+/last-image$' || :
 }
+unread_properties=$(xfconf-query -c xfce4-desktop -l 2>/dev/null |
+    grep -E '^/backdrop/screen[0-9]+/monitor[^/]*/last-image$' || :)
+[ -z "$unread_properties" ] ||
+    printf 'fact: the system defaults give also %s\n' "$(printf '%s\n' "$unread_properties" | tr '\n' ' ')"
 
 # xfdesktop is ready once its desktop window covers the screen.
 xfdesktop_ready() {
@@ -82,6 +90,19 @@ properties_written() {
     [ "$(image_properties)" = "$expected_properties" ]
 }
 
+# start_xfdesktop_and_see: xfdesktop started, and what it wrote at start said: 4.18 writes the
+# properties of its monitor's workspaces; 4.20 writes none (the first run makes them).
+start_xfdesktop_and_see() {
+    start_xfdesktop
+    if wait_for 10 properties_written; then
+        echo "fact: $(release_of xfdesktop4) writes its monitor's properties at start"
+    elif [ -z "$(image_properties)" ]; then
+        echo "fact: $(release_of xfdesktop4) writes no properties of its own at start"
+    else
+        fail "xfdesktop wrote $(image_properties)"
+    fi
+}
+
 shot_root() {
     import -window root "$work/shot.png"
 }
@@ -97,12 +118,10 @@ named_by_properties() {
 
 case $case in
 xfdesktop-running)
-    start_xfdesktop
-    wait_for 10 properties_written || fail "xfdesktop wrote $(image_properties)"
+    start_xfdesktop_and_see
     ;;
 sets-fail)
-    start_xfdesktop
-    wait_for 10 properties_written || fail "xfdesktop wrote $(image_properties)"
+    start_xfdesktop_and_see
     new_picture "$data" "$orange"
     XDG_CURRENT_DESKTOP=XFCE dash "$show" || fail "the first run failed"
     await_colour "$orange_rgb" "$work/shot.png" shot_root

@@ -113,8 +113,9 @@ x_start_openbox() {
 
 # Under AddressSanitizer the X platform plugin brings in two libraries that it flags:
 # libxkbcommon-x11 hands strndup a bounded, unterminated buffer, which strict string checks take
-# for an overflow, and libdbus keeps a buffer to the end. Neither is ours; the rest of the checks
-# stay on. Set whether or not the sanitizers were given options: they check by default, and
+# for an overflow, and libdbus keeps a buffer to the end; on Debian 13, Mesa's GLX and fontconfig,
+# loaded by the GTK platform theme, keep their caches to the end. None of it is ours; the rest of
+# the checks stay on. Set whether or not the sanitizers were given options: they check by default, and
 # programs built without them ignore these.
 x_sanitizer_options() {
     local supp
@@ -126,6 +127,8 @@ x_sanitizer_options() {
     {
         [ -n "$supp" ] && [ -f "$supp" ] && cat "$supp"
         echo 'leak:libdbus-1.so'
+        echo 'leak:libGLX_mesa.so'
+        echo 'leak:libfontconfig.so'
     } >"$x_folder/lsan.supp"
     local quote="'"
     [[ $x_folder != *"'"* ]] || quote='"'

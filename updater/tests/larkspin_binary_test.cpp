@@ -24,7 +24,16 @@ private slots:
         QVERIFY(QFileInfo(program_).isExecutable());
     }
 
+    void replacesTheTargetAndExitsZero_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("as inherited") << "";
+        QTest::newRow("C") << "C";
+        QTest::newRow("none set") << "-";
+    }
+
+    // Silent on success, in every locale: under one without UTF-8, Qt 6.8 by itself warns.
     void replacesTheTargetAndExitsZero() {
+        QFETCH(QString, locale);
         QTemporaryDir start;
         QTemporaryDir dataHome;
         QTemporaryDir pictures;
@@ -53,11 +62,24 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Private, as a session's is: Qt warns about one it has to make up.
+        QTemporaryDir runtime;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (!locale.isEmpty()) {
+            for (const QString& name : environment.keys()) {
+                if (name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") ||
+                    name.startsWith(QLatin1String("LC_")))
+                    environment.remove(name);
+            }
+            if (locale != QLatin1String("-"))
+                environment.insert(QStringLiteral("LC_ALL"), locale);
+        }
         larkspin.setProcessEnvironment(environment);
         larkspin.start(program_, {});
         QVERIFY(larkspin.waitForFinished(30000));
         QCOMPARE(larkspin.exitStatus(), QProcess::NormalExit);
         QCOMPARE(larkspin.exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(larkspin.readAllStandardError()), QString());
         QCOMPARE(readFile(target), bytes);
         // The database is still the one we made, with its row.
         QCOMPARE(picture_table::PictureTable::open(database).rows().size(), std::size_t(1));
