@@ -43,68 +43,30 @@ if [ "${1-}" != --inside ]; then
     fi
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
-    id=$(um_free_id)
-    trap um_cgroups_remove EXIT
-    trap 'exit 1' INT TERM
-    um_cgroups_make "$id"
-    status=0
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$package_dir" \
+    um_enter_throwaway_root --keep "$work" --keep "$here" --keep "$package_dir" \
         --keep "$folder_dir" \
-        sh "$here/new_picture_action_test.sh" --inside "$id" "$deb" "$installed" "$work" "$python" ||
-        status=$?
-    exit "$status"
+        sh "$here/new_picture_action_test.sh" --inside "$deb" "$installed" "$work" "$python"
+    exit
 fi
 
-id=$2 deb=$3 installed=$4 work=$5 python=$6
+deb=$2 installed=$3 work=$4 python=$5 id=$UM_ID
 user=quibbetizer-action
-pids=
-cleanup() {
-    [ -z "${um_pid-}" ] || um_stop
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+um_end_at_exit
 
-dpkg_settled() { [ -z "$(ls -A /var/lib/dpkg/updates)" ]; }
-tries=3
-[ "$deb" != installed ] || tries=0
-while [ "$tries" -gt 0 ] && ! { wait_for 60 dpkg_settled &&
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 install -y "$deb" \
-        >"$work/apt.log" 2>&1; }; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] && grep -q 'dpkg was interrupted' "$work/apt.log" ||
-        fail "apt-get install $deb: $(tail -n 20 "$work/apt.log")"
-done
-groupadd -g "$id" "$user"
-useradd -u "$id" -g "$id" -m -s /bin/sh "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
-data=$home/.local/share/Quibbetizer
+um_install_package "$deb" "$work"
+um_add_user "$user" "$id"
+home=$um_new_home
+data=$um_folder
 units=$home/.config/systemd/user
-as_new_user() {
-    setpriv --reuid="$id" --regid="$id" --init-groups env HOME="$home" "$@"
-}
-as_new_user mkdir -p "$data" "$home/Pictures" "$home/bin" "$units" "$home/.config/environment.d"
+as_new_user() { um_as_new_user "$@"; }
+as_new_user mkdir -p "$home/bin" "$home/.config/environment.d"
 for name in one two three; do
     printf 'BM %s %s' "$name" "$(seq 1 2000)" |
         as_new_user sh -c 'cat >"$1"' sh "$home/Pictures/$name.bmp"
 done
 sum_of() { cksum <"$home/Pictures/$1.bmp" | cut -d' ' -f1; }
 
-# list DATABASE PATH...: the list saved in DATABASE, replaced.
-list() {
-    database=$1
-    shift
-    { echo "BEGIN; DELETE FROM Quibbetizer;"
-        number=0
-        for path; do
-            echo "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$path', $number);"
-            number=$((number + 1))
-        done
-        echo "COMMIT;"
-    } | as_new_user sqlite3 -batch "$database" || fail "cannot save the list"
-}
-as_new_user /usr/lib/quibbetizer/make_picture_database "$data/Quibbet!.mdb" >/dev/null
-list "$data/Quibbet!.mdb" "$home/Pictures/one.bmp" "$home/Pictures/two.bmp"
+um_list "$home/Pictures/one.bmp" "$home/Pictures/two.bmp"
 
 # The folder install, moved into the home as the README says (copied, then set up again), with
 # its units copied where the user manager finds them, and a list of its own.
@@ -115,7 +77,7 @@ if [ "$installed" != none ]; then
     chown -R "$id:$id" "$folder"
     as_new_user sh "$folder/quibbetizer-setup" >"$work/setup.log" 2>&1 ||
         fail "quibbetizer-setup: $(cat "$work/setup.log")"
-    list "$folder/Quibbet!.mdb" "$home/Pictures/three.bmp"
+    um_list_in "$folder/Quibbet!.mdb" "$home/Pictures/three.bmp"
 fi
 
 # quibbetizer-show's plain X11 route uses hsetroot first: this one notes the picture it was
@@ -134,12 +96,12 @@ um_start "$user"
 
 um_as_user Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
-pids="$pids $!"
+um_pids="$um_pids $!"
 wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY
 um_as_user openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
+um_pids="$um_pids $!"
 wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 wait_for 30 wm_ready || fail "openbox did not start"
 
@@ -233,7 +195,7 @@ wait_for 10 runs_above 0 || :
     fail "the run was not larkspin.service's: $(good_runs) good runs in its journal; $(cat "$work/action.log")"
 echo "ok: the package's action ran larkspin.service: Quib.bmp replaced, the desktop told"
 
-list "$data/Quibbet!.mdb" "$home/Pictures/missing.bmp"
+um_list "$home/Pictures/missing.bmp"
 before=$(shown_count)
 launch "$package_entry" >/dev/null
 wait_for 20 error_box || fail "no error box for the missing picture: $(cat "$work/action.log")"
@@ -261,7 +223,7 @@ if [ "$installed" != none ]; then
     echo "ok: the folder's action ran the folder's service, on the folder's list"
 
     # The package's action does not run the folder's service, whose Larkspin! has another list.
-    list "$data/Quibbet!.mdb" "$home/Pictures/two.bmp"
+    um_list "$home/Pictures/two.bmp"
     good=$(good_runs)
     before=$(shown_count)
     launch "$package_entry" >/dev/null
@@ -272,7 +234,7 @@ fi
 um_stop
 
 # --- without a user manager ---------------------------------------------------------------
-list "$data/Quibbet!.mdb" "$home/Pictures/one.bmp"
+um_list "$home/Pictures/one.bmp"
 before=$(shown_count)
 launch "$package_entry" >/dev/null
 expect_shown "$before" one
@@ -281,7 +243,7 @@ if [ "$installed" != none ]; then
     launch "$folder_entry" >/dev/null
     expect_shown "$before" three
 fi
-list "$data/Quibbet!.mdb" "$home/Pictures/missing.bmp"
+um_list "$home/Pictures/missing.bmp"
 before=$(shown_count)
 launch "$package_entry" >/dev/null
 wait_for 20 error_box || fail "no error box for the missing picture without a user manager"

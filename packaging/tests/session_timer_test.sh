@@ -47,28 +47,17 @@ if [ "${4-}" != --inside ]; then
     deb=$(one_package "$packages")
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
-    id=$(um_free_id)
-    trap um_cgroups_remove EXIT
-    trap 'exit 1' INT TERM
-    um_cgroups_make "$id"
-    status=0
-    sh "$here/throwaway_root.sh" --own-network --keep "$work" --keep "$here" \
-        --keep "$(dirname "$deb")" sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside "$id" || status=$?
-    exit "$status"
+    um_enter_throwaway_root --own-network --keep "$work" --keep "$here" \
+        --keep "$(dirname "$deb")" sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside
+    exit
 fi
 
-deb=$2 work=$3 id=$5
+deb=$2 work=$3 id=$UM_ID
 entry=/usr/share/xsessions/$session.desktop
 session_exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
 desktop_names=$(sed -n 's/^DesktopNames=//p' "$entry" | head -n 1 | sed 's/;$//; s/;/:/g')
 user=quibbetizer-desk
-pids=
-cleanup() {
-    [ -z "${um_pid-}" ] || um_stop
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+um_end_at_exit
 
 um_install_package "$deb" "$work"
 um_add_user "$user" "$id"
@@ -110,7 +99,7 @@ login() {
         -nolisten tcp 3>"$login_dir/display" >"$login_dir/xvfb.log" 2>&1 &
     wait_for 60 test -s "$login_dir/display" || fail "Xvfb did not start: $(cat "$login_dir/xvfb.log")"
     xvfb_pid=$(cat "$login_dir/xvfb.pid")
-    pids="$pids $xvfb_pid"
+    um_pids="$um_pids $xvfb_pid"
     DISPLAY=:$(head -n 1 "$login_dir/display")
     export DISPLAY
     # The session leader becomes Xsession: its pid is the session's process group.
@@ -121,7 +110,7 @@ login() {
         setsid /etc/X11/Xsession $session_exec >"$login_dir/session.log" 2>&1 &
     wait_for 10 test -s "$login_dir/session.pid" || fail "the session did not start"
     session_pid=$(cat "$login_dir/session.pid")
-    pids="$pids $session_pid"
+    um_pids="$um_pids $session_pid"
     wait_for 120 session_target ||
         fail "login $1: no target for the timer started: $(session_log)"
     [ "$(um_ctl is-active quibbetizer-session.target graphical-session.target | grep -cx active)" = 1 ] ||

@@ -9,9 +9,10 @@
 # The manager runs inside throwaway_root.sh, which gives it a private /run (where
 # /run/systemd/system tells it the system is booted) and kills every process it left. The
 # cgroups are the host's, so the test makes them before entering the throwaway root and removes
-# them after it, also when the test fails. Outside:
-#   um_check_host; id=$(um_free_id); trap um_cgroups_remove EXIT; um_cgroups_make "$id"
-# inside, once the user with that id is added:
+# them after it, also when the test fails. Outside (the test sets here, its own folder):
+#   um_check_host; um_enter_throwaway_root [OPTION]... COMMAND...
+# inside, where UM_ID is the fresh user's id:
+#   um_end_at_exit; um_install_package DEB LOG_DIR; um_add_user USER "$UM_ID"
 #   um_quiet_machine_units HOME; um_boot LOG_DIR; um_start USER; um_ctl ...; um_stop
 
 um_systemd=/lib/systemd/systemd
@@ -60,6 +61,33 @@ um_free_id() {
         id=$((id + 1))
     done
     echo "$id"
+}
+
+# um_enter_throwaway_root [OPTION]... COMMAND...: COMMAND in a throwaway root (throwaway_root.sh
+# and its OPTIONs), with UM_ID in its environment, the id of a fresh user whose cgroups are made
+# before and removed after, also when the test fails. Returns COMMAND's status.
+um_enter_throwaway_root() {
+    UM_ID=$(um_free_id)
+    export UM_ID
+    trap um_cgroups_remove EXIT
+    trap 'exit 1' INT TERM
+    um_cgroups_make "$UM_ID"
+    um_status=0
+    # shellcheck disable=SC2154 # here: the test's folder, set by the test
+    sh "$here/throwaway_root.sh" "$@" || um_status=$?
+    return "$um_status"
+}
+
+# um_end_at_exit: inside, when the test ends, the manager stops and the processes the test
+# started and named in um_pids end.
+um_pids=
+um_end_at_exit() {
+    trap um_end EXIT
+    trap 'exit 1' INT TERM
+}
+um_end() {
+    [ -z "${um_pid-}" ] || um_stop
+    for pid in $um_pids; do kill "$pid" 2>/dev/null || true; done
 }
 
 # um_cgroups_make ID: user.slice/user-ID.slice/user@ID.service in every hierarchy, the last one
@@ -241,8 +269,15 @@ um_as_new_user() {
     setpriv --reuid="$um_new_id" --regid="$um_new_id" --init-groups env HOME="$um_new_home" "$@"
 }
 
-# um_list PATH...: the list the user saved, replaced by PATHs.
+# um_list PATH...: the list the user saved in the data folder, replaced by PATHs.
 um_list() {
+    um_list_in "$um_folder/Quibbet!.mdb" "$@"
+}
+
+# um_list_in DATABASE PATH...: the list the user saved in DATABASE, replaced by PATHs.
+um_list_in() {
+    um_database=$1
+    shift
     { echo "BEGIN; DELETE FROM Quibbetizer;"
         number=0
         for path; do
@@ -250,7 +285,7 @@ um_list() {
             number=$((number + 1))
         done
         echo "COMMIT;"
-    } | um_as_new_user sqlite3 -batch "$um_folder/Quibbet!.mdb" || fail "cannot save the list"
+    } | um_as_new_user sqlite3 -batch "$um_database" || fail "cannot save the list"
 }
 
 # um_fast_timer INTERVAL: drop-ins that make the timer fire a second after it starts and then

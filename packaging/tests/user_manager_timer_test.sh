@@ -36,25 +36,14 @@ if [ "${1-}" != --inside ]; then
     fi
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
-    id=$(um_free_id)
-    trap um_cgroups_remove EXIT
-    trap 'exit 1' INT TERM
-    um_cgroups_make "$id"
-    status=0
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$package_dir" \
-        sh "$here/user_manager_timer_test.sh" --inside "$id" "$deb" "$work" || status=$?
-    exit "$status"
+    um_enter_throwaway_root --keep "$work" --keep "$here" --keep "$package_dir" \
+        sh "$here/user_manager_timer_test.sh" --inside "$deb" "$work"
+    exit
 fi
 
-id=$2 deb=$3 work=$4
+deb=$2 work=$3 id=$UM_ID
 user=quibbetizer-timer
-pids=
-cleanup() {
-    [ -z "${um_pid-}" ] || um_stop
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+um_end_at_exit
 
 um_install_package "$deb" "$work"
 um_add_user "$user" "$id"
@@ -120,11 +109,11 @@ x_session() {
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     xvfb_pid=$(cat "$home/x/xvfb.pid")
-    pids="$pids $xvfb_pid"
+    um_pids="$um_pids $xvfb_pid"
     DISPLAY=:$(head -n 1 "$work/display")
     export DISPLAY
     um_as_user openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids="$pids $!"
+    um_pids="$um_pids $!"
     wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
     wait_for 30 wm_ready || fail "openbox did not start"
     um_as_user /usr/lib/quibbetizer/quibbetizer-session >"$work/session.log" 2>&1 ||
