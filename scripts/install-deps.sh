@@ -40,7 +40,7 @@ mapfile -t packages < <(
 )
 [ "$purpose" = run ] || packages+=(
     # the test kit, besides the build's packages above; for the build itself
-    pkg-config qt6-base-dev-tools libqt6sql6-sqlite sqlite3
+    qt6-base-dev-tools libqt6sql6-sqlite sqlite3
     # the real X server tests and screenshots
     xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core
     # the editor as a screen reader sees it (AT-SPI), and under the desktop's GTK font
