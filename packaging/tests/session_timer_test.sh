@@ -82,7 +82,6 @@ dbus-daemon --system --fork >"$work/system-bus.log" 2>&1 ||
     fail "the system bus did not start: $(cat "$work/system-bus.log")"
 um_start "$user"
 
-ours='larkspin.timer larkspin.service quibbetizer-session.target quibbetizer-display.service'
 # Away from panels and desktop icons on a 640x480 screen; a desktop may scale the picture.
 sample_points='320,240 480,120 200,360' colour_slack=4 screen_wait=60
 shot() {
@@ -176,10 +175,7 @@ logout() {
     sleep 6 # more than an interval of the drop-in
     [ "$(um_journal_lines)" = "$logged" ] ||
         fail "logout $1: larkspin.service ran after the session: $(um_journal -u larkspin.service | tail -n 5)"
-    # The desktop's own services may fail as its display goes; Quibbetizer's must not.
-    um_nothing_failed "after logout $1" $ours
-    others=$(um_ctl --failed --no-legend --plain | cut -d' ' -f1 | tr '\n' ' ')
-    [ -z "$others" ] || echo "note: logout $1: the desktop's failed units: $others"
+    um_ours_not_failed "after logout $1"
     echo "ok: logout $1: the timer stopped with the session, nothing ran after it, nothing failed"
 }
 
@@ -204,5 +200,5 @@ sleep 6
 [ "$(um_journal_lines)" = "$logged" ] ||
     fail "larkspin.service ran in a login without a desktop: $(um_journal -u larkspin.service | tail -n 5)"
 [ "$(um_ctl is-active larkspin.timer)" = inactive ] || fail "the timer is active without a desktop"
-um_nothing_failed "in a login without a desktop" $ours
+um_ours_not_failed "in a login without a desktop"
 echo "PASS: $session: the timer ran with each desktop session only, and nothing failed"

@@ -321,6 +321,17 @@ um_nothing_failed() {
         fail "the manager is $(um_ctl is-system-running) $when"
 }
 
+# um_ours_not_failed WHEN: none of Quibbetizer's units is failed. The desktop's own services (a
+# portal that Qt or GTK started, a shell's) may fail as their display goes; they are named, not
+# counted.
+um_ours='larkspin.timer larkspin.service quibbetizer-session.target quibbetizer-display.service'
+um_ours_not_failed() {
+    # shellcheck disable=SC2086 # one unit a word
+    um_nothing_failed "$1" $um_ours
+    um_others=$(um_ctl list-units --failed --no-legend --plain | cut -d' ' -f1 | tr '\n' ' ')
+    [ -z "$um_others" ] || echo "note: $1, the desktop's failed units: $um_others"
+}
+
 # um_as_user_pid PIDFILE COMMAND...: um_as_user COMMAND, its pid written first to PIDFILE (which
 # the user can write), for a command started in the background, which is not the shell's child.
 um_as_user_pid() {

@@ -199,7 +199,7 @@ logged=$(um_journal_lines)
 sleep 7 # two intervals of the drop-in: no run comes
 [ "$(um_journal_lines)" = "$logged" ] ||
     fail "larkspin.service ran after the display was gone: $(service_log 5)"
-um_nothing_failed "after the display was gone"
+um_ours_not_failed "after the display was gone"
 [ "$(timeouts)" = 1 ] || fail "more runs than the hung one timed out"
 [ "$(shown_count)" = "$good" ] ||
     fail "$good runs were good but the desktop was told $(shown_count) times"
