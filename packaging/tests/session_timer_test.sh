@@ -28,7 +28,7 @@ session=$1
 session_tools() {
     case $session in
     xfce) echo startxfce4 xfce4-session xfwm4 xfce4-panel xfdesktop thunar xfconf-query ;;
-    mate) echo mate-session marco mate-panel mate-settings-daemon caja ;;
+    mate) echo mate-session marco mate-panel caja ;;
     cinnamon) echo cinnamon-session cinnamon csd-background nemo-desktop ;;
     lxqt) echo startlxqt lxqt-session openbox pcmanfm-qt ;;
     gnome-xorg) echo gnome-session gnome-shell ;;
@@ -37,10 +37,26 @@ session_tools() {
     esac
 }
 
+# session_entry: the desktop's X11 session as display managers list it; Plasma 6 (Debian 13)
+# calls its X11 session plasmax11, Plasma 5 (Debian 12) plasma.
+session_entry() {
+    case $session in
+    plasma) for name in plasmax11 plasma; do
+        [ ! -f "/usr/share/xsessions/$name.desktop" ] || break
+    done ;;
+    *) name=$session ;;
+    esac
+    echo "/usr/share/xsessions/$name.desktop"
+}
+
 if [ "${4-}" != --inside ]; then
     packages=$2 work=$3
-    entry=/usr/share/xsessions/$session.desktop
+    entry=$(session_entry)
     [ -f "$entry" ] || skip "no $session session is installed ($entry)"
+    if [ "$session" = mate ] && [ ! -x /usr/bin/mate-settings-daemon ] &&
+        [ ! -x /usr/libexec/mate-settings-daemon ]; then
+        skip "mate-settings-daemon is not installed (Debian package mate-settings-daemon)"
+    fi
     um_check_host
     # shellcheck disable=SC2046 # one tool a word
     need_tools Xvfb import convert sqlite3 apt-get setsid $(session_tools)
@@ -53,7 +69,7 @@ if [ "${4-}" != --inside ]; then
 fi
 
 deb=$2 work=$3 id=$UM_ID
-entry=/usr/share/xsessions/$session.desktop
+entry=$(session_entry)
 session_exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
 desktop_names=$(sed -n 's/^DesktopNames=//p' "$entry" | head -n 1 | sed 's/;$//; s/;/:/g')
 user=quibbetizer-desk

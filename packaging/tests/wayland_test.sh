@@ -84,7 +84,7 @@ swaymsg --raw --monitor --type subscribe '["window"]' >"$work/events" 2>&1 &
 pids="$pids $!"
 sleep 0.5 # the subscription is in place before the window can appear
 (cd "$folder" && XDG_DATA_HOME="$work/data" timeout 60 "$larkspin") >"$work/larkspin.log" 2>&1 ||
-    fail "Larkspin! failed on Wayland: $(cat "$work/larkspin.log")"
+    fail "Larkspin! failed on Wayland: $(cat "$work/larkspin.log"); sway said: $(tail -n 5 "$work/sway.log")"
 cmp "$picture" "$work/data/Quibbetizer/Quib.bmp" || fail "Quib.bmp is not the saved picture"
 # event CHANGE: the compositor reported CHANGE for a window titled as ours with our app_id.
 event() {
