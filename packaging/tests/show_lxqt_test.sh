@@ -57,10 +57,11 @@ pcmanfm() {
     XDG_CONFIG_DIRS=$work/xdg pcmanfm-qt "$@" >>"$work/pcmanfm.log" 2>&1 &
     pcmanfm_pid=$!
     pids="$pids $pcmanfm_pid"
-    wait_for 20 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
+    # A busy machine starts it slowly, as it does the desktop shells.
+    wait_for 120 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
     # As in a session, the desktop is drawn before anyone changes it.
     case $* in
-    *--desktop*) wait_for 20 desktop_drawn ||
+    *--desktop*) wait_for 120 desktop_drawn ||
         fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")" ;;
     esac
 }
