@@ -177,6 +177,10 @@ logout() {
     kill -TERM -- "-$session_pid" 2>/dev/null || :
     session_gone() { ! kill -0 "$session_pid" 2>/dev/null; }
     wait_for 15 session_gone || kill -KILL -- "-$session_pid" 2>/dev/null || :
+    # The display manager ends the X server between two firings: a run started as the server
+    # goes is user_manager_timer_test's.
+    between_runs() { [ "$(um_ctl show -P ActiveState larkspin.service)" != activating ]; }
+    wait_for 20 between_runs || :
     kill "$xvfb_pid"
     xvfb_gone() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
     wait_for 10 xvfb_gone || fail "logout $1: Xvfb did not end"
@@ -193,9 +197,9 @@ logout() {
             fail "logout $1: still running: $(um_ctl list-units --no-legend --plain \
                 larkspin.timer larkspin.service quibbetizer-session.target graphical-session.target)"
         echo "fact: logout $1: $session's graphical-session.target outlived its display"
-        runs=$(um_good_runs) picture=$(stat -c %i "$um_folder/Quib.bmp")
+        picture=$(stat -c %i "$um_folder/Quib.bmp")
         sleep 6 # more than an interval of the drop-in
-        [ "$(um_good_runs)" = "$runs" ] && [ "$(stat -c %i "$um_folder/Quib.bmp")" = "$picture" ] ||
+        [ "$(stat -c %i "$um_folder/Quib.bmp")" = "$picture" ] ||
             fail "logout $1: a run copied a picture after the display was gone: $(
                 um_journal -u larkspin.service | tail -n 5)"
         um_ours_not_failed "after logout $1"

@@ -300,9 +300,11 @@ um_fast_timer() {
     chown -R "$um_new_id:$um_new_id" "$um_new_home/.config"
 }
 
-# um_good_runs: how many runs of larkspin.service the manager finished with success.
+# um_good_runs: how many runs of larkspin.service the manager finished with success (a firing
+# skipped for want of a display is none).
 um_good_runs() {
-    um_journal USER_UNIT=larkspin.service JOB_TYPE=start JOB_RESULT=done -o cat | wc -l
+    um_journal USER_UNIT=larkspin.service JOB_TYPE=start JOB_RESULT=done -o cat |
+        grep -c '^Finished larkspin\.service' || :
 }
 
 # um_journal_lines: what the service and the manager about it have logged, in lines.
