@@ -11,6 +11,10 @@ cd "$root"
 scripts/install-deps.sh test
 
 jobs=$(nproc)
+# The real desktops and sessions the suite starts are many processes each: beyond eight tests at
+# once, a large machine starves them of their waits as a small one does not.
+test_jobs=$jobs
+[ "$test_jobs" -le 8 ] || test_jobs=8
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 # The sanitizers split their options at spaces, commas and colons; a path in quotes stays whole.
@@ -23,9 +27,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBETIZER_WERROR=ON
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir build --output-on-failure -j "$test_jobs" --timeout 600
 [ "$sanitize" = 1 ] || exit 0
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUIBBETIZER_SANITIZE=ON -DQUIBBETIZER_WERROR=ON
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 900
+ctest --test-dir build-sanitize --output-on-failure -j "$test_jobs" --timeout 900

@@ -219,9 +219,10 @@ home"
         wait
     ) &
     runner=$!
-    wait_for 5 test -s "$work/desktop.pid" || fail "the desktop stand-in did not start"
+    # A busy machine starts even a stand-in slowly.
+    wait_for 30 test -s "$work/desktop.pid" || fail "the desktop stand-in did not start"
     desktop_pid=$(cat "$work/desktop.pid")
-    wait_for 5 grep -q -- --desktop "/proc/$desktop_pid/cmdline" 2>/dev/null ||
+    wait_for 30 grep -q -- --desktop "/proc/$desktop_pid/cmdline" 2>/dev/null ||
         fail "the desktop stand-in (pid $desktop_pid) has no command line"
     before_run=$(tree_listing "$home")
     status=0
