@@ -39,8 +39,10 @@ if [ "${3-}" != --inside ]; then
 fi
 case=$4
 pids=
+# Each case's X server is gone before the next starts, which may otherwise pick its number.
 stop_all() {
     for pid in $pids; do kill "$pid" 2>/dev/null || :; done
+    for pid in $pids; do wait "$pid" 2>/dev/null || :; done
 }
 trap stop_all EXIT
 data=$HOME/.local/share
