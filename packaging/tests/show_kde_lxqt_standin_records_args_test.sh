@@ -210,7 +210,9 @@ home"
         mkdir -p "$work/xdg-first/pcmanfm-qt/$profile"
         printf '[Desktop]\nWallpaperMode=%s\n' "$system" >"$work/xdg-first/pcmanfm-qt/$profile/settings.conf"
     fi
-    # Its environment: this home, its own config home and search path; this run's differ.
+    # Its environment: this home, its own config home and search path; this run's differ. The
+    # last case's pid file goes first, or it would be read for this one's.
+    rm -f "$work/desktop.pid"
     (
         [ "$its_config" = - ] || export XDG_CONFIG_HOME="$config"
         # shellcheck disable=SC2086 # the desktop's arguments are words
