@@ -7,24 +7,26 @@
 # nobody answers would hold back every later run of the timer); that both belong to the
 # graphical session; and that the timer and the session target are the package's. The session's
 # display watch and target are verified with them.
-# Usage: systemd_units_valid_test.sh WORK_DIR PACKAGE_TIMER PARENT...
+# Usage: systemd_units_valid_test.sh PACKAGE_TIMER PARENT...
 # (the folders in each PARENT are looked at)
 set -eu
 lib_dir=$(dirname "$0")
 . "$lib_dir/test_lib.sh"
-work=$1 package_timer=$2
-shift 2
+package_timer=$1
+shift
 
 command -v systemd-analyze >/dev/null || skip "systemd-analyze is not installed (Debian package systemd)"
-# A runtime folder of its own, so that no user session is needed.
-fresh_dir "$work/runtime"
-chmod 700 "$work/runtime"
+# A runtime folder of its own, so that no user session is needed: short, as the sockets of
+# the units verify reads must fit in one, whatever the build path.
+runtime=$(mktemp -d /tmp/quibbetizer-units-XXXXXX)
+trap 'rm -rf "$runtime"' EXIT
+chmod 700 "$runtime"
 checked=0
 for parent in "$@"; do
     for service in "$parent"/*/share/systemd/user/larkspin.service; do
         [ -e "$service" ] || continue
         units=${service%/*}
-        report=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
+        report=$(XDG_RUNTIME_DIR="$runtime" systemd-analyze --user verify \
             "$service" "${service%.service}.timer" "$units/quibbetizer-display.service" \
             "$units/quibbetizer-session.target" 2>&1) || fail "$report"
         [ -z "$report" ] || fail "$report"
