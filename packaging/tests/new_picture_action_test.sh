@@ -94,16 +94,8 @@ um_quiet_machine_units "$home"
 um_boot "$work"
 um_start "$user"
 
-um_as_user Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-um_pids="$um_pids $!"
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-um_as_user openbox --sm-disable >"$work/openbox.log" 2>&1 &
-um_pids="$um_pids $!"
-wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 wm_ready || fail "openbox did not start"
+um_xvfb "$home/xvfb.pid" "$work" 30
+um_openbox "$work"
 
 package_entry=/usr/share/applications/example.quibbetizer.Quibbet.desktop
 folder_entry="$folder/share/applications/example.quibbetizer.Quibbet.desktop"

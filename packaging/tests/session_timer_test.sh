@@ -110,13 +110,8 @@ login() {
     login_dir=$work/login$1
     mkdir -p "$login_dir"
     chown "$id:$id" "$login_dir"
-    um_as_user_pid "$login_dir/xvfb.pid" Xvfb -displayfd 3 -screen 0 640x480x24 \
-        -nolisten tcp 3>"$login_dir/display" >"$login_dir/xvfb.log" 2>&1 &
-    wait_for 60 test -s "$login_dir/display" || fail "Xvfb did not start: $(cat "$login_dir/xvfb.log")"
-    xvfb_pid=$(cat "$login_dir/xvfb.pid")
-    um_pids="$um_pids $xvfb_pid"
-    DISPLAY=:$(head -n 1 "$login_dir/display")
-    export DISPLAY
+    um_xvfb "$login_dir/xvfb.pid" "$login_dir" 60
+    xvfb_pid=$um_xvfb_pid
     # The session leader becomes Xsession: its pid is the session's process group.
     # shellcheck disable=SC2086 # the Exec line is split as a display manager splits it
     um_as_user_pid "$login_dir/session.pid" env SHELL=/bin/sh XDG_SESSION_TYPE=x11 \

@@ -342,3 +342,24 @@ um_as_user_pid() {
     # shellcheck disable=SC2016 # expanded by the inner shell
     um_as_user sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$um_pidfile" "$@"
 }
+
+# um_xvfb PIDFILE LOG_DIR SECONDS: a 640x480 Xvfb of the user's, its pid in PIDFILE (which the
+# user can write), given SECONDS to start; sets DISPLAY and um_xvfb_pid, and adds it to um_pids.
+um_xvfb() {
+    rm -f "$2/display"
+    um_as_user_pid "$1" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp \
+        3>"$2/display" >"$2/xvfb.log" 2>&1 &
+    wait_for "$3" test -s "$2/display" || fail "Xvfb did not start: $(cat "$2/xvfb.log")"
+    um_xvfb_pid=$(cat "$1")
+    um_pids="$um_pids $um_xvfb_pid"
+    DISPLAY=:$(head -n 1 "$2/display")
+    export DISPLAY
+}
+
+# um_openbox LOG_DIR: openbox on the display, as the user, once it has announced itself.
+um_openbox() {
+    um_as_user openbox --sm-disable >"$1/openbox.log" 2>&1 &
+    um_pids="$um_pids $!"
+    um_wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for 30 um_wm_ready || fail "openbox did not start"
+}

@@ -104,18 +104,9 @@ echo "ok: no graphical session, no run, no failed unit"
 # x_session: Xvfb and openbox, then the line the README puts into ~/.xinitrc before the window
 # manager. Sets xvfb_pid.
 x_session() {
-    rm -f "$work/display"
-    um_as_user_pid "$home/x/xvfb.pid" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    xvfb_pid=$(cat "$home/x/xvfb.pid")
-    um_pids="$um_pids $xvfb_pid"
-    DISPLAY=:$(head -n 1 "$work/display")
-    export DISPLAY
-    um_as_user openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    um_pids="$um_pids $!"
-    wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 30 wm_ready || fail "openbox did not start"
+    um_xvfb "$home/x/xvfb.pid" "$work" 30
+    xvfb_pid=$um_xvfb_pid
+    um_openbox "$work"
     um_as_user /usr/lib/quibbetizer/quibbetizer-session >"$work/session.log" 2>&1 ||
         fail "quibbetizer-session failed: $(cat "$work/session.log")"
 }
