@@ -15,8 +15,7 @@ install(TARGETS make_picture_database quibbetizer-display-watch RUNTIME DESTINAT
     COMPONENT programs)
 install(PROGRAMS ${QUIBBETIZER_SESSION_SCRIPT} DESTINATION libexec RENAME quibbetizer-session
     COMPONENT programs)
-install(PROGRAMS quibbetizer-setup.sh DESTINATION . RENAME quibbetizer-setup
-    COMPONENT programs)
+install(PROGRAMS ${QUIBBETIZER_SETUP_SCRIPT} DESTINATION . COMPONENT programs)
 install(PROGRAMS ${QUIBBETIZER_SHOW_SCRIPT} DESTINATION . COMPONENT programs)
 # The desktop entry's "New Picture Now"; it finds the folder from where it lies.
 set(QUIBBETIZER_LAUNCHER_DIR "")
@@ -42,7 +41,7 @@ set(QUIBBETIZER_INSTALL_FOLDERS [[
 ]])
 install(CODE "${QUIBBETIZER_INSTALL_FOLDERS}
     execute_process(
-        COMMAND \"$<TARGET_FILE:make_picture_database>\" \"\${quibbetizer_staged}/Quibbet!.mdb\"
+        COMMAND \"$<TARGET_FILE:make_picture_database>\" \"\${quibbetizer_staged}/${QUIBBETIZER_DATABASE_FILE_NAME}\"
         COMMAND_ERROR_IS_FATAL ANY)"
     COMPONENT database)
 install(CODE "${QUIBBETIZER_INSTALL_FOLDERS}

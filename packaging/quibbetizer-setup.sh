@@ -37,7 +37,7 @@ case $folder in
 esac
 
 # Both programs open the database by its bare name in their working directory.
-"$here/libexec/make_picture_database" "$here/Quibbet!.mdb" >/dev/null
+"$here/libexec/make_picture_database" "$here/@QUIBBETIZER_DATABASE_FILE_NAME@" >/dev/null
 
 # Escapes, read left to right: a desktop entry string (backslash), an argument quoted for Exec
 # (backslash, double quote, backquote, dollar, then string escaping on top, then %), and a

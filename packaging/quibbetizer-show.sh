@@ -91,7 +91,7 @@ esac
 @QUIBBETIZER_DATA_FOLDER_RULE@
 find_data_home || fail "$data_home_problem"
 folder=$data_home/Quibbetizer
-picture=$folder/Quib.bmp
+picture=$folder/@QUIBBETIZER_TARGET_FILE_NAME@
 # Fresh names of the picture for the desktops (see show_fresh), in a folder of their own beside
 # Larkspin!'s files.
 shown=$folder/shown
@@ -467,7 +467,7 @@ show_sway() {
     *[!A-Za-z0-9._/-]*) fail "XDG_RUNTIME_DIR=$(one_line "$XDG_RUNTIME_DIR") holds characters that sway would read apart" ;;
     esac
     runtime_folder
-    link=$runtime/Quib.bmp
+    link=$runtime/@QUIBBETIZER_TARGET_FILE_NAME@
     ln -sf "$picture" "$link" || fail "cannot link the picture into $runtime"
     run swaymsg output '*' bg "$link" fill >/dev/null || exit 1
 }

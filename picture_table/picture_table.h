@@ -15,7 +15,8 @@ struct sqlite3;
 
 namespace picture_table {
 
-inline constexpr char kDatabaseFileName[] = "Quibbet!.mdb";
+// "Quibbet!.mdb", named once in the build, which hands it to the launchers too.
+inline constexpr char kDatabaseFileName[] = QUIBBETIZER_DATABASE_FILE_NAME;
 inline constexpr char kTableName[] = "Quibbetizer";
 inline constexpr char kPicturesField[] = "Pictures";
 inline constexpr char kNumberField[] = "Number";

@@ -15,6 +15,7 @@
 namespace updater {
 namespace {
 
+// The first buffer's size, as the Windows original has it; a longer path is asked for again.
 constexpr unsigned kDirectoryBufferSize = 145;
 
 } // namespace

@@ -8,9 +8,15 @@ namespace updater {
 
 class Fractions;
 
-inline constexpr char kTargetFileName[] = "Quib.bmp";
+// "Quib.bmp", named once in the build, which hands it to quibbetizer-show too.
+inline constexpr char kTargetFileName[] = QUIBBETIZER_TARGET_FILE_NAME;
 
-// The system directory as the platform reports it, asking again when the first buffer is short.
+// systemDirectory() and the platform's getSystemDirectoryA keep the names of the Windows calls
+// this layout mirrors. Outside Windows the folder they name is the user's data folder,
+// $XDG_DATA_HOME/Quibbetizer (~/.local/share/Quibbetizer), where Quib.bmp is written.
+
+// The system directory as the platform reports it (see above), asking again when the first
+// buffer is short.
 // Throws std::runtime_error when there is none.
 QString systemDirectory();
 
