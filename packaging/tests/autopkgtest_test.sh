@@ -20,11 +20,16 @@ grep -qx 'Testsuite: autopkgtest' "$dsc" || fail "$dsc declares no autopkgtest"
 fresh_dir "$work"
 work=$(cd "$work" && pwd)
 
+# The root groups need an isolated testbed, which Debian 13's null runner no longer claims to
+# be: there autopkgtest skips them (deb_install_test and user_manager_timer_test run the same
+# checks in the suite all the same).
 # The copy's first process reaps what the tests leave to it (a killed tool's zombie): a shell
-# that waits for autopkgtest does, autopkgtest itself would not.
+# that waits for autopkgtest does, autopkgtest itself would not. Its network is its own, as a
+# testbed's is: the desktops it starts name sockets in the abstract namespace by their pids,
+# which repeat from one PID namespace to the next.
 status=0
 # shellcheck disable=SC2016 # expanded by the inner shell
-sh "$here/throwaway_root.sh" --keep "$(dirname "$deb")" --keep "$work" \
+sh "$here/throwaway_root.sh" --own-network --keep "$(dirname "$deb")" --keep "$work" \
     sh -c 'autopkgtest "$@"; exit "$?"' sh --output-dir "$work/out" "$deb" "$dsc" -- null \
     >"$work/autopkgtest.log" 2>&1 || status=$?
 summary="$work/out/summary"
@@ -35,7 +40,8 @@ cat "$summary"
 # 0: all passed; 2: some skipped. Any other status is a failure or a broken testbed.
 case $status in
 0 | 2) ;;
-*) fail "autopkgtest failed (status $status): $(grep -B 30 -E ' (FAIL|ERROR)' "$work/autopkgtest.log" | tail -n 60)" ;;
+*) fail "autopkgtest failed (status $status): $(grep -B 30 -E ' (FAIL|ERROR)' "$work/autopkgtest.log" | tail -n 60)
+the failed tests' own words: $(grep -h -E '^FAIL|failed \(status' "$work/out/"*-stderr 2>/dev/null)" ;;
 esac
 if grep -qv -E '^[^ ]+ +(PASS|SKIP)' "$summary"; then fail "a test neither passed nor was skipped"; fi
 for group in launchers quibbetizer-show real-desktops user-manager; do

@@ -69,8 +69,11 @@ unshare --mount --pid $own_network --fork --kill-child sh -eu -c '
     mount --make-rprivate /
     mount -t tmpfs -o mode=0755 throwaway "$base/layer"
     mkdir "$base/layer/upper" "$base/layer/work"
+    # Overlays stack two deep at most: inside a copy of a copy (a testbed in a throwaway root
+    # of a chroot that is itself an overlay), there is no third.
     mount -t overlay throwaway \
-        -o "lowerdir=/,upperdir=$base/layer/upper,workdir=$base/layer/work" "$base/root"
+        -o "lowerdir=/,upperdir=$base/layer/upper,workdir=$base/layer/work" "$base/root" ||
+        { echo "SKIP: cannot lay an overlay over this / (an overlay stacked too deep?)"; exit 77; }
     root=$base/root
     mount -t proc proc "$root/proc"
     mount --rbind /dev "$root/dev"
