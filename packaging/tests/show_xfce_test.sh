@@ -55,7 +55,11 @@ pids="$pids $!"
 openbox_ready() {
     xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'
 }
-wait_for 10 openbox_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
+xvfb_state() {
+    if kill -0 "$xvfb_pid" 2>/dev/null; then echo running; else echo gone; fi
+}
+wait_for 10 openbox_ready ||
+    fail "openbox did not start: $(cat "$work/openbox.log"); Xvfb on $DISPLAY, $(xvfb_state): $(cat "$work/xvfb.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
 pids="$pids $!"
 # The pictures xfdesktop shows, one per monitor and workspace. A system's defaults may also give
