@@ -155,8 +155,36 @@ start_lxqt() {
     mkdir -p "$XDG_CONFIG_HOME/lxqt"
     printf '[General]\nwindow_manager=openbox\n' >"$XDG_CONFIG_HOME/lxqt/session.conf"
     startlxqt >"$1/lxqt.log" 2>&1 &
-    wait_for 120 desktop_window_shown || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
+    # Now and then pcmanfm-qt 2.1 starts and never draws its desktop: the session's desktop is
+    # then ended and started again, once, as a user would.
+    if ! wait_for 60 desktop_window_shown; then
+        echo "note: LXQt showed no desktop in 60 seconds; its desktop is started again: $(tail -n 5 "$1/lxqt.log")"
+        # shellcheck disable=SC2046 # one pid a word
+        kill $(pgrep -x pcmanfm-qt -s 0) 2>/dev/null || :
+        wait_for 10 lxqt_desktop_gone || fail "LXQt's hung pcmanfm-qt did not end"
+        lxqt_start_desktop "$1" || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
+    fi
     echo "ok: LXQt is up"
+}
+
+lxqt_desktop_gone() {
+    ! pgrep -x pcmanfm-qt -s 0 >/dev/null
+}
+
+# lxqt_start_desktop WORK: the session starts its desktop module again; returns once the desktop
+# shows, 1 after a minute without. lxqt-session ignores the call for a module whose end it has
+# not seen yet, which on a busy machine can come after pcmanfm-qt is gone: the call is made
+# again, as a user would.
+lxqt_start_desktop() {
+    for call in 1 2 3 4 5 6; do
+        dbus-send --session --print-reply --type=method_call --dest=org.lxqt.session \
+            /LXQtSession org.lxqt.session.startModule string:lxqt-desktop.desktop \
+            >"$1/start_module.out" 2>&1 ||
+            fail "startModule failed: $(cat "$1/start_module.out")"
+        wait_for 10 desktop_window_shown && return 0
+        echo "note: no desktop 10 seconds after startModule (call $call)"
+    done
+    return 1
 }
 
 # need_lxqt: skips unless start_lxqt's programs are installed.

@@ -52,19 +52,6 @@ pgrep -x pcmanfm-qt -s 0 >/dev/null && fail "quibbetizer-show left a pcmanfm-qt 
 settings=$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf
 sed -i 's/^WallpaperMode=.*/WallpaperMode=none/' "$settings"
 grep -qx 'WallpaperMode=none' "$settings" || fail "$settings has no WallpaperMode"
-# lxqt-session ignores the call for a module whose end it has not seen yet, which on a busy
-# machine can come after pcmanfm-qt is gone: the call is made again, as a user would.
-started_again=0
-for try in 1 2 3 4 5 6; do
-    dbus-send --session --print-reply --type=method_call --dest=org.lxqt.session /LXQtSession \
-        org.lxqt.session.startModule string:lxqt-desktop.desktop >"$work/start_module.out" 2>&1 ||
-        fail "startModule failed: $(cat "$work/start_module.out")"
-    if wait_for 10 desktop_window_shown; then
-        started_again=1
-        break
-    fi
-    echo "note: no desktop 10 seconds after startModule (call $try)"
-done
-[ "$started_again" = 1 ] || fail "the desktop did not start again"
+lxqt_start_desktop "$work" || fail "the desktop did not start again"
 await_screen 0,0,0 "wallpaper mode none (the background colour, black)"
 refused "wallpaper mode none" 0,0,0

@@ -54,16 +54,24 @@ off_bus() {
 
 # pcmanfm ARG...: a pcmanfm-qt that stays, with the test's defaults; sets pcmanfm_pid.
 pcmanfm() {
-    XDG_CONFIG_DIRS=$work/xdg pcmanfm-qt "$@" >>"$work/pcmanfm.log" 2>&1 &
-    pcmanfm_pid=$!
-    pids="$pids $pcmanfm_pid"
-    # A busy machine starts it slowly, as it does the desktop shells.
-    wait_for 120 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
-    # As in a session, the desktop is drawn before anyone changes it.
-    case $* in
-    *--desktop*) wait_for 120 desktop_drawn ||
-        fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")" ;;
-    esac
+    # Now and then pcmanfm-qt 2.1 comes onto the bus and never draws its desktop: that one is
+    # ended and started again, as a session restarts it; only the third such start fails.
+    for start in 1 2 3; do
+        XDG_CONFIG_DIRS=$work/xdg pcmanfm-qt "$@" >>"$work/pcmanfm.log" 2>&1 &
+        pcmanfm_pid=$!
+        pids="$pids $pcmanfm_pid"
+        # A busy machine starts it slowly, as it does the desktop shells.
+        wait_for 120 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
+        # As in a session, the desktop is drawn before anyone changes it.
+        case $* in
+        *--desktop*) ;;
+        *) return 0 ;;
+        esac
+        wait_for 40 desktop_drawn && return 0
+        echo "note: pcmanfm-qt $* drew no desktop in 40 seconds (start $start): $(tail -n 5 "$work/pcmanfm.log")"
+        stop_pcmanfm
+    done
+    fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")"
 }
 
 desktop_drawn() {
