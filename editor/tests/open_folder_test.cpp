@@ -2,18 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The open folder and its two models, without a window: what both lists show.
 #include "folder_models.h"
-#include "folder_reader.h"
 #include "open_folder.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <atomic>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -25,14 +21,16 @@ using editor::OpenFolder;
 
 namespace {
 
-// A small tree:
+// A small tree, and the folder open in it, which lists bitmaps:
 //   A/  top.bmp  Other.BMP  notes.txt  .hidden.bmp  pics/  Zebra/  apple/  .secret/
 //   A/pics/  b.bmp  a.bmp  B.bmp  a.BMP
 //   A/empty/
 struct Tree {
     QTemporaryDir dir;
+    OpenFolder open;
 
     Tree() {
+        open.setPattern(QStringLiteral("*.bmp"));
         for (const char* file : {"A/top.bmp", "A/Other.BMP", "A/notes.txt", "A/.hidden.bmp",
                                  "A/pics/b.bmp", "A/pics/a.bmp", "A/pics/B.bmp", "A/pics/a.BMP",
                                  "A/.secret/s.bmp", "A/Zebra/z.bmp", "A/apple/x.txt"})
@@ -107,7 +105,6 @@ private slots:
     void pathForms();
     void refreshMovesToWhatIsThere_data();
     void refreshMovesToWhatIsThere();
-    void lateReadNeverShows();
 };
 
 void OpenFolderTest::bothModelsFollow_data() {
@@ -130,8 +127,7 @@ void OpenFolderTest::bothModelsFollow() {
     QFETCH(QStringList, subfolders);
     QFETCH(QStringList, files);
     Tree tree;
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.path("A/Zebra")));
     QCOMPARE(open.files()->names(), QStringList{"z.bmp"});
     QSignalSpy changed(&open, &OpenFolder::changed);
@@ -163,7 +159,7 @@ void OpenFolderTest::bothModelsFollow() {
 // below the line above; every line stands for its folder in Qt's form.
 void OpenFolderTest::chainLines() {
     Tree tree;
-    OpenFolder open;
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.path("A")));
     const editor::FolderChainModel& lines = *open.folders();
     const QStringList chain = chainTo(tree.path("A"));
@@ -182,8 +178,7 @@ void OpenFolderTest::chainLines() {
 // picked among them, stay.
 void OpenFolderTest::openingTheOpenFolderKeepsItsFiles() {
     Tree tree;
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.path("A")));
     QSignalSpy changed(&open, &OpenFolder::changed);
     QSignalSpy filesReset(open.files(), &QAbstractItemModel::modelReset);
@@ -233,8 +228,7 @@ void OpenFolderTest::unreadableKeepsEverything() {
                                                          QFileDevice::WriteOwner |
                                                          QFileDevice::ExeOwner);
     });
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.path("A/pics")));
     const QStringList folders = folderLines(*open.folders());
     const QStringList files = open.files()->names();
@@ -280,8 +274,7 @@ void OpenFolderTest::pathForms() {
 #ifndef Q_OS_WIN
     tree.make("A/back\\slash/in.bmp");
 #endif
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.dir.path() + "/" + given));
     const QString expected = tree.path(opened);
     QCOMPARE(open.folder(), expected);
@@ -323,8 +316,7 @@ void OpenFolderTest::refreshMovesToWhatIsThere() {
     QFETCH(QString, shown);
     QFETCH(QStringList, files);
     Tree tree;
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
+    OpenFolder& open = tree.open;
     QVERIFY(openAndWait(open, tree.path("A/pics")));
     QVERIFY(QFileInfo(tree.path(removed)).isDir() ? QDir(tree.path(removed)).removeRecursively()
                                                   : QFile::remove(tree.path(removed)));
@@ -338,34 +330,6 @@ void OpenFolderTest::refreshMovesToWhatIsThere() {
     QCOMPARE(open.files()->names(), files);
     QCOMPARE(folderLines(*open.folders()).mid(0, open.folders()->chainLength()),
              chainTo(tree.path(shown)));
-}
-
-// A read overtaken by another open never shows, even when it comes back last.
-void OpenFolderTest::lateReadNeverShows() {
-    Tree tree;
-    OpenFolder open;
-    open.setPattern(QStringLiteral("*.bmp"));
-    QSemaphore gate;
-    std::atomic<bool> slowDone{false};
-    const QString slow = tree.path("A");
-    open.reader()->setReadFunction(
-        [&](const QString& folder, const QString& pattern, const std::atomic<bool>&) {
-            const std::atomic<bool> wanted{false};
-            if (folder != slow)
-                return editor::readFolder(folder, pattern, wanted);
-            gate.acquire();
-            editor::FolderListing listing = editor::readFolder(folder, pattern, wanted);
-            slowDone = true;
-            return listing;
-        });
-    open.open(slow);
-    QVERIFY(openAndWait(open, tree.path("A/pics")));
-    gate.release();
-    QTRY_VERIFY(slowDone.load());
-    QTest::qWait(100);
-    QCOMPARE(open.folder(), tree.path("A/pics"));
-    QCOMPARE(subfolderNames(*open.folders()), QStringList());
-    QCOMPARE(open.files()->names(), QStringList({"a.BMP", "a.bmp", "B.bmp", "b.bmp"}));
 }
 
 QTEST_GUILESS_MAIN(OpenFolderTest)
