@@ -56,7 +56,7 @@ int benchAdd(const QString& folder) {
     window.fill(sampleEntries(picture_table::kMaxEntries - 1));
     auto* file1 = window.findChild<editor::FileList*>(QStringLiteral("File1"));
     auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    // Dir1 opens the folder as a double-click would, and File1 follows it.
+    // The folder opens as a double-click in Dir1 opens it, and both lists follow it.
     window.findChild<editor::OpenFolder*>()->open(folder);
 
     std::vector<double> handler;

@@ -177,7 +177,7 @@ int benchFolder(const QString& folder) {
     const Expected expected = expectedFor(folder);
     Probe probe(expected);
     auto* open = window.findChild<editor::OpenFolder*>();
-    // Dir1 opens the folder as a double-click would, and File1 follows it.
+    // The folder opens as a double-click in Dir1 opens it, and both lists follow it.
     const bool complete = probe.run(window, [&] { open->open(folder); });
     if (!complete)
         return missed(window, expected);
