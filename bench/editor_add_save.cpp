@@ -3,8 +3,8 @@
 // Adding to a full-size list and saving it, through the editor window's own controls.
 #include "editor_bench.h"
 
-#include "directory_list.h"
 #include "file_list.h"
+#include "open_folder.h"
 #include "picture_table.h"
 
 #include <QAction>
@@ -56,8 +56,8 @@ int benchAdd(const QString& folder) {
     window.fill(sampleEntries(picture_table::kMaxEntries - 1));
     auto* file1 = window.findChild<editor::FileList*>(QStringLiteral("File1"));
     auto* command1 = window.findChild<QPushButton*>(QStringLiteral("Command1"));
-    // Dir1 opens the folder as a double-click would, and File1 follows it.
-    window.findChild<editor::DirectoryList*>(QStringLiteral("Dir1"))->setPath(folder);
+    // The folder opens as a double-click in Dir1 opens it, and both lists follow it.
+    window.findChild<editor::OpenFolder*>()->open(folder);
 
     std::vector<double> handler;
     std::vector<double> withPaint;

@@ -9,7 +9,7 @@
 // counts as a stall too.
 #include "editor_bench.h"
 
-#include "directory_list.h"
+#include "open_folder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -176,14 +176,14 @@ int benchFolder(const QString& folder) {
     }
     const Expected expected = expectedFor(folder);
     Probe probe(expected);
-    auto* dir1 = window.findChild<editor::DirectoryList*>(QStringLiteral("Dir1"));
-    // Dir1 opens the folder as a double-click would, and File1 follows it.
-    const bool complete = probe.run(window, [&] { dir1->setPath(folder); });
+    auto* open = window.findChild<editor::OpenFolder*>();
+    // The folder opens as a double-click in Dir1 opens it, and both lists follow it.
+    const bool complete = probe.run(window, [&] { open->open(folder); });
     if (!complete)
         return missed(window, expected);
     // And back to the small folder, letting go of the big one.
     Probe back(start);
-    if (!back.run(window, [&] { dir1->setPath(QDir::currentPath()); }))
+    if (!back.run(window, [&] { open->open(QDir::currentPath()); }))
         return missed(window, start);
     report("folder_files", expected.files);
     report("folder_folders", expected.folders);

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "folder_reader.h"
 
+#include "folder_names.h"
+#include "folders.h"
+
 #include <QCollator>
-#include <QFile>
 #include <QFutureWatcher>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -13,14 +15,6 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#else
-#include <QDirIterator>
-#endif
 
 namespace editor {
 namespace {
@@ -99,11 +93,6 @@ void sortByKey(QStringList& names, const std::function<Key(const QString&)>& key
         names[qsizetype(i)] = std::move(keyed[i].name);
 }
 
-// Whether `bytes` is the whole of what decoding it as a file name gives back.
-bool decodesExactly(const QByteArray& bytes, const QString& name) {
-    return !name.contains(QChar::ReplacementCharacter) || QFile::encodeName(name) == bytes;
-}
-
 } // namespace
 
 void sortFolderNames(QStringList& names) {
@@ -128,56 +117,24 @@ FolderListing readFolder(const QString& folder, const QString& pattern,
     // As the lists' name filter has always matched: the whole name, letter case ignored.
     const QRegularExpression wanted(QRegularExpression::wildcardToRegularExpression(pattern),
                                     QRegularExpression::CaseInsensitiveOption);
-    const auto take = [&](const QString& name, bool isFolder) {
-        if (isFolder)
-            listing.subfolders << name;
-        else if (wanted.match(name).hasMatch())
-            listing.files << name;
-    };
     int sinceLook = 0;
-#ifdef Q_OS_UNIX
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return listing;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        if (++sinceLook == kEntriesBetweenLooks) {
-            sinceLook = 0;
-            if (stale.load(std::memory_order_relaxed))
-                break;
-        }
-        // Hidden, and the folder itself and its parent.
-        if (entry->d_name[0] == '.')
-            continue;
-        const QByteArray bytes(entry->d_name);
-        const QString name = QFile::decodeName(bytes);
-        if (!decodesExactly(bytes, name))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        bool isFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat target {};
-            if (::fstatat(fd, entry->d_name, &target, 0) != 0)
-                continue;
-            isFolder = S_ISDIR(target.st_mode);
-            isFile = S_ISREG(target.st_mode);
-        }
-        if (isFolder || isFile)
-            take(name, isFolder);
-    }
-    ::closedir(dir);
-#else
-    QDirIterator entries(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        if (++sinceLook == kEntriesBetweenLooks) {
-            sinceLook = 0;
-            if (stale.load(std::memory_order_relaxed))
-                break;
-        }
-        const QFileInfo info = entries.nextFileInfo();
-        take(info.fileName(), info.isDir());
-    }
-#endif
+    platform::readFolder(platform::nativePath(folder),
+                         [&](platform::NativeName entry, platform::EntryKind kind) {
+                             if (++sinceLook == kEntriesBetweenLooks) {
+                                 sinceLook = 0;
+                                 if (stale.load(std::memory_order_relaxed))
+                                     return false;
+                             }
+                             // A name that is not text could not be named again exactly.
+                             const QString name = platform::exactText(entry);
+                             if (name.isNull())
+                                 return true;
+                             if (kind == platform::EntryKind::Folder)
+                                 listing.subfolders << name;
+                             else if (wanted.match(name).hasMatch())
+                                 listing.files << name;
+                             return true;
+                         });
     if (stale.load(std::memory_order_relaxed))
         return {folder, {}, {}};
     sortFolderNames(listing.subfolders);

@@ -20,12 +20,11 @@ struct FolderListing {
     QStringList files;
 };
 
-// Reads `folder` in one pass of plain directory reads. Left out, as the lists always have: hidden
-// entries, anything that is neither a folder nor a regular file (devices, pipes, sockets, broken
-// links), and names that are not valid text (they could not be named again exactly). Links count
-// as what they point to. `files` holds the regular files whose names match the wildcard
-// `pattern`, letter case ignored. Stops early, with an empty listing, once `stale` is set.
-// Safe to call off the GUI thread.
+// Reads `folder` in one pass (platform::readFolder, which leaves out hidden entries and whatever
+// is neither a folder nor a regular file, and takes links as what they point to), leaving out too
+// names that are not valid text (they could not be named again exactly). `files` holds the
+// regular files whose names match the wildcard `pattern`, letter case ignored. Stops early, with
+// an empty listing, once `stale` is set. Safe to call off the GUI thread.
 FolderListing readFolder(const QString& folder, const QString& pattern,
                          const std::atomic<bool>& stale);
 

@@ -8,6 +8,7 @@
 #include "file_list.h"
 #include "form2.h"
 #include "message_box.h"
+#include "open_folder.h"
 #include "picture_list.h"
 #include "picture_preview.h"
 #include "picture_table.h"
@@ -16,9 +17,11 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
@@ -26,6 +29,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -45,6 +49,17 @@ constexpr int kYesNoQuestion =
 
 const QColor kLightGrey(192, 192, 192);
 
+// The folder's path as a box shows it: shortened in the middle when it would make the box wider
+// than half the screen, so the box and its buttons stay on the screen.
+QString shownInBox(const QString& folder) {
+    const QString path = QDir::toNativeSeparators(folder);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return path;
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    return metrics.elidedText(path, Qt::ElideMiddle, screen->availableGeometry().width() / 2);
+}
+
 } // namespace
 
 Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive>& drives,
@@ -52,7 +67,8 @@ Form1::Form1(platform::MessageBox& messageBox, const std::vector<platform::Drive
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint)
-    , messageBox_(messageBox) {
+    , messageBox_(messageBox)
+    , folder_(new OpenFolder(this)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Quibbetizer! v1.0 32bit NT"));
     QPalette background = palette();
@@ -86,17 +102,15 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
 
     Drive1 = new QComboBox(area);
     place(Drive1, "Drive1", 120, 120, 1815, 315);
-    Dir1 = new DirectoryList(area);
+    Dir1 = new DirectoryList(*folder_, area);
     place(Dir1, "Dir1", 120, 480, 1815, 1380);
     Label1 = new QLabel(tr("Pattern: *.bmp"), area);
     place(Label1, "Label1", 2040, 120, 1575, 255);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setAlignment(Qt::AlignCenter);
-    File1 = new FileList(area);
+    File1 = new FileList(*folder_, area);
     place(File1, "File1", 2040, 480, 1575, 1395);
-    File1->setPattern(QStringLiteral("*.bmp"));
-    // A folder opened in Dir1 is read once, for both lists.
-    File1->readWith(Dir1->reader());
+    folder_->setPattern(QStringLiteral("*.bmp"));
     // Stands where the data control stood; the connection itself is opened by each Save.
     Data1 = new QLabel(QStringLiteral("Data1"), area);
     place(Data1, "Data1", 3840, 120, 1215, 270);
@@ -135,12 +149,11 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
     List1->setAccessibleDescription(tr("Save stores these pictures in this order"));
     // Hovering over a file or an entry shows the picture it names.
     new PicturePreview(File1, [this](const QModelIndex& index) {
-        return candidatePath(File1->path(), index.data().toString());
+        return candidatePath(folder_->path(), index.data().toString());
     });
     new PicturePreview(List1, [](const QModelIndex& index) { return index.data().toString(); });
 
     connect(Dir1, &QAbstractItemView::activated, this, &Form1::Dir1_DblClick);
-    connect(Dir1, &DirectoryList::changed, this, &Form1::Dir1_Change);
     connect(File1, &QAbstractItemView::clicked, this, &Form1::File1_Click);
     connect(File1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Form1::File1_Click);
@@ -167,11 +180,7 @@ void Form1::buildControls(const std::vector<platform::Drive>& drives) {
         Drive1->addItem(drive.caption, drive.root);
     Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), current));
     connect(Drive1, &QComboBox::currentIndexChanged, this, &Form1::Drive1_Change);
-    try {
-        Dir1->setPath(current);
-    } catch (const std::exception& error) {
-        showError(error.what());
-    }
+    opened([&] { folder_->open(current); });
     if (start.nameInexact)
         QTimer::singleShot(0, this, [this] {
             messageBox_.show(tr("The Current Folder's Name Cannot Be Shown Exactly, So The Lists "
@@ -207,26 +216,16 @@ void Form1::Form_Load() {
 }
 
 void Form1::Drive1_Change(int index) {
-    try {
-        Dir1->openDrive(Drive1->itemData(index).toString());
-    } catch (const std::exception& error) {
-        showError(error.what());
+    if (!opened([&] { folder_->openDrive(Drive1->itemData(index).toString()); })) {
         // Back to the drive that the lists still stand on.
         const QSignalBlocker quiet(Drive1);
-        Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), Dir1->path()));
+        Drive1->setCurrentIndex(platform::driveHolding(driveRoots(), folder_->path()));
     }
 }
 
+// Both lists follow the folder opened, Dir1 with its subfolders and File1 with its bitmaps.
 void Form1::Dir1_DblClick(const QModelIndex& index) {
-    try {
-        Dir1->setPath(DirectoryList::folderOf(index));
-    } catch (const std::exception& error) {
-        showError(error.what());
-    }
-}
-
-void Form1::Dir1_Change() {
-    File1->setPath(Dir1->path());
+    opened([&] { folder_->open(DirectoryList::folderOf(index)); });
 }
 
 void Form1::File1_Click() {
@@ -255,7 +254,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::Command1_Click() {
     const QString fileName = File1->fileName();
-    const QString candidate = candidatePath(Dir1->path(), fileName);
+    const QString candidate = candidatePath(folder_->path(), fileName);
     bool ok = true;
     if (EntryCount() > 0) {
         // The walk selects every entry it compares and stops at a duplicate: one scan and one
@@ -277,7 +276,7 @@ void Form1::Command1_Click() {
     }
     if (ok && !QFileInfo(candidate).isFile()) {
         // Gone since the lists were read: they move on to what is there now.
-        Dir1->refresh();
+        folder_->refresh();
         messageBox_.show(tr("The Picture Is No Longer There"), tr("No Add.."), kWarning);
         ok = false;
     }
@@ -372,8 +371,16 @@ int Form1::highlightedEntry() const {
     return highlighted.isEmpty() ? -1 : highlighted.first().row();
 }
 
-void Form1::showError(const char* description) {
-    platform::reportError(messageBox_, kProgram, QString::fromUtf8(description));
+bool Form1::opened(const std::function<void()>& open) {
+    try {
+        open();
+        return true;
+    } catch (const FolderError& error) {
+        platform::reportError(messageBox_, kProgram, error.describe(shownInBox(error.folder())));
+    } catch (const std::exception& error) {
+        platform::reportError(messageBox_, kProgram, QString::fromUtf8(error.what()));
+    }
+    return false;
 }
 
 QStringList Form1::driveRoots() const {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,7 @@ namespace editor {
 class DirectoryList;
 class FileList;
 class Form2;
+class OpenFolder;
 
 // The editor window: browse for bitmaps on the left, build the picture list on the right.
 class Form1 : public QMainWindow {
@@ -50,7 +52,6 @@ protected:
 private slots:
     void Drive1_Change(int index);
     void Dir1_DblClick(const QModelIndex& index);
-    void Dir1_Change();
     void File1_Click();
     void List1_Click();
     void Command1_Click();
@@ -63,7 +64,8 @@ private:
     void buildControls(const std::vector<platform::Drive>& drives);
     void buildMenu();
     void Form_Load();
-    void showError(const char* description);
+    // Runs `open`, which opens a folder; when it cannot, says why and returns false.
+    bool opened(const std::function<void()>& open);
     bool confirmQuit();
     // Disables `control`; when it holds the focus, the focus goes to `next` first.
     void disableHandingFocusTo(QWidget* control, QWidget* next);
@@ -73,6 +75,8 @@ private:
     QStringList driveRoots() const;
 
     platform::MessageBox& messageBox_;
+    // What Dir1 and File1 show.
+    OpenFolder* folder_;
     QComboBox* Drive1;
     DirectoryList* Dir1;
     QLabel* Label1;

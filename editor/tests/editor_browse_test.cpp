@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 #include "file_list.h"
 #include "folder_reader.h"
+#include "open_folder.h"
 #include "picture_table.h"
 #include "scripted_message_box.h"
 #include "start_folder.h"
@@ -446,7 +447,7 @@ void BrowseTest::staleReadNeverShows() {
     QSemaphore gate;
     std::atomic<bool> staleDone{false};
     const QString slow = b.folder.file("A/pics");
-    b.form->dir1()->reader()->setReadFunction(
+    b.form->folder()->reader()->setReadFunction(
         [&](const QString& folder, const QString& pattern, const std::atomic<bool>&) {
             const std::atomic<bool> wanted{false};
             if (folder != slow)
@@ -456,7 +457,7 @@ void BrowseTest::staleReadNeverShows() {
             staleDone = true;
             return listing;
         });
-    b.form->dir1()->setPath(slow);
+    b.form->folder()->open(slow);
     QTest::qWait(50);
     // While it reads, both lists say so and offer nothing to pick.
     QVERIFY(b.form->dir1()->isReading());
@@ -502,7 +503,7 @@ void BrowseTest::readLeavesPaintingAlone() {
             painter.join();
         painters->setMaxThreadCount(threads);
     });
-    b.form->dir1()->reader()->setReadFunction(
+    b.form->folder()->reader()->setReadFunction(
         [&](const QString& folder, const QString& pattern, const std::atomic<bool>& stale) {
             reading = true;
             gate.acquire();

@@ -4,6 +4,7 @@
 
 #include "directory_list.h"
 #include "file_list.h"
+#include "open_folder.h"
 #include "picture_table.h"
 
 #include <QAction>
@@ -104,6 +105,10 @@ int EditorWindow::selectedRow() const {
     return selected.isEmpty() ? -1 : List1->row(selected.first());
 }
 
+editor::OpenFolder* EditorWindow::folder() const {
+    return findChild<editor::OpenFolder*>();
+}
+
 editor::DirectoryList* EditorWindow::dir1() const {
     return findChild<editor::DirectoryList*>(QStringLiteral("Dir1"));
 }
@@ -125,7 +130,7 @@ QListWidget* EditorWindow::list1() const {
 }
 
 void EditorWindow::openFolder(const QString& folder) {
-    dir1()->setPath(folder);
+    this->folder()->open(folder);
     if (!QTest::qWaitFor([&] { return !dir1()->isReading() && !file1()->isReading(); },
                          kListingTimeoutMs))
         qWarning("%s is still being read", qPrintable(folder));

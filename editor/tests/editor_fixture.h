@@ -15,6 +15,7 @@
 namespace editor {
 class FileList;
 class DirectoryList;
+class OpenFolder;
 } // namespace editor
 
 class QListWidget;
@@ -78,6 +79,8 @@ public:
     QStringList texts() const;
     int selectedRow() const;
 
+    // What Dir1 and File1 show.
+    editor::OpenFolder* folder() const;
     editor::DirectoryList* dir1() const;
     editor::FileList* file1() const;
     QPushButton* command1() const;

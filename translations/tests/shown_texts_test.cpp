@@ -6,12 +6,12 @@
 // aside, is one the translator never saw, whether or not the catalogue holds it; only names and
 // symbols may.
 #include "catalogue.h"
-#include "directory_list.h"
 #include "draw.h"
 #include "editor_fixture.h"
 #include "file_list.h"
 #include "form1.h"
 #include "form2.h"
+#include "open_folder.h"
 #include "picture_preview.h"
 #include "picture_table.h"
 #include "raw_sql.h"
@@ -184,10 +184,10 @@ const Scene kScenes[] = {
     {"folders",
      [] {
          Editing e;
-         editor::DirectoryList* dir1 = e.form->dir1();
+         editor::OpenFolder* open = e.form->folder();
          const auto enter = [&](const QString& folder) {
              try {
-                 dir1->setPath(folder);
+                 open->open(folder);
              } catch (const std::exception& error) {
                  return QString::fromUtf8(error.what());
              }
