@@ -65,7 +65,7 @@ as_user() {
 }
 
 # The X server lets the user's programs in without a cookie.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ac 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>"$work/xvfb.log" &
 pids="$pids $!"
 wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
 DISPLAY=:$(head -n 1 "$work/display")

@@ -55,7 +55,9 @@ ends_with_display() {
     [ "$watch_status" = 0 ] || fail "$3: the watch ended with status $watch_status"
 }
 
-Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: --check is the server's only client, and a server that resets as it leaves would
+# refuse the watch for that moment.
+Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pids="$pids $xvfb"
 wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -69,7 +71,7 @@ if ! command -v sway >/dev/null; then
     echo "PASS (X only: sway is not installed, Debian package sway)"
     exit 0
 fi
-Xvfb -displayfd 3 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pids="$pids $xvfb"
 wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

@@ -88,11 +88,12 @@ await_colour() {
 }
 
 # start_xvfb WORK [SIZE]: a private X server of SIZE (320x240 by default); sets DISPLAY and
-# xvfb_pid. A busy machine may take a while to start it.
+# xvfb_pid. A busy machine may take a while to start it. The tests' servers never reset: one
+# that resets as its last client leaves refuses the next client for that moment.
 start_xvfb() {
     xvfb_dir=$1
     rm -f "$xvfb_dir/display"
-    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp 3>"$xvfb_dir/display" \
+    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp -noreset 3>"$xvfb_dir/display" \
         >"$xvfb_dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     xvfb_up() {

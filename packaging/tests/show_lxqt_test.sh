@@ -17,7 +17,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-run-session dbus-send import convert flock
+    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-run-session dbus-send dbus-update-activation-environment \
+        import convert flock
     fresh_dir "$work"
     clean_session "$work/home"
     dbus-run-session -- sh "$0" "$show" "$work" --inside || fail "see above"
@@ -38,6 +39,9 @@ export XDG_CURRENT_DESKTOP=LXQt
 
 start_xvfb "$work"
 pids="$pids $xvfb_pid"
+# As a session's start does: what the bus starts finds the display (Qt 6.8 asks the desktop
+# portal, whose GTK backend otherwise fails again at each of pcmanfm-qt's calls).
+dbus-update-activation-environment DISPLAY
 
 shot_root() {
     import -window root "$work/shot.png"
@@ -69,7 +73,9 @@ pcmanfm() {
         esac
         wait_for 40 desktop_drawn && return 0
         echo "note: pcmanfm-qt $* drew no desktop in 40 seconds (start $start): $(tail -n 5 "$work/pcmanfm.log")"
-        stop_pcmanfm
+        kill "$pcmanfm_pid"
+        wait_for 10 off_bus || kill -KILL "$pcmanfm_pid" 2>/dev/null || :
+        wait_for 10 off_bus || fail "the pcmanfm-qt that drew no desktop did not leave the bus"
     done
     fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")"
 }

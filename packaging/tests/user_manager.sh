@@ -347,7 +347,7 @@ um_as_user_pid() {
 # user can write), given SECONDS to start; sets DISPLAY and um_xvfb_pid, and adds it to um_pids.
 um_xvfb() {
     rm -f "$2/display"
-    um_as_user_pid "$1" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp \
+    um_as_user_pid "$1" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset \
         3>"$2/display" >"$2/xvfb.log" 2>&1 &
     wait_for "$3" test -s "$2/display" || fail "Xvfb did not start: $(cat "$2/xvfb.log")"
     um_xvfb_pid=$(cat "$1")

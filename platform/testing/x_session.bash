@@ -78,7 +78,7 @@ x_rerun_on_own_bus() {
 
 # An X server on a display of its own (never a fixed number, so that runs go side by side).
 x_start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$x_folder/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$x_folder/display" \
         2>"$x_folder/xvfb.log" &
     pids+=($!)
     wait_for 30 test -s "$x_folder/display" || fail "Xvfb did not start"
