@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the test command (scripts/test.sh) and builds the Debian package on Debian 13 (trixie),
 # from any Debian host, as root: in a trixie root made with mmdebstrap and kept as a cache,
-# entered like the tests' throwaway root (a private mount and PID namespace, an overlay of the
-# cached root with its changes in a scratch folder, fresh /proc, /tmp and /run, the host's /dev
-# and /sys). The cached root gets what scripts/install-deps.sh lists before each run; the run
+# entered like the tests' throwaway root (a private mount, PID and network namespace, an overlay
+# of the cached root with its changes in a scratch folder, fresh /proc, /tmp and /run, the
+# host's /dev and /sys). The cached root gets what scripts/install-deps.sh lists before each run; the run
 # itself leaves it as it was. The package lands in build-deb-trixie/ of the source tree.
 #
 # Usage: scripts/test-debian13.sh [--quick | --shell | -- COMMAND...]
@@ -108,10 +108,14 @@ esac
 
 mkdir -p "$root/build-deb-trixie"
 started=$SECONDS
+# The run has a network of its own, with only a loopback: everything it needs is installed by
+# now, and the X servers and session managers it starts name sockets in the abstract namespace,
+# which a shared network would share with whatever the host runs beside it.
 # shellcheck disable=SC2016 # expanded by the inner shell
-unshare --mount sh -eu -c '
+unshare --mount --net sh -eu -c '
     scratch=$1 cache=$2 out=$3
     shift 3
+    ip link set lo up 2>/dev/null || :
     mount --make-rprivate /
     mount -t overlay quibbetizer-trixie \
         -o "lowerdir=$cache,upperdir=$scratch/upper,workdir=$scratch/work" "$scratch/root"
