@@ -160,15 +160,10 @@ start_lxqt() {
     if ! wait_for 60 desktop_window_shown; then
         echo "note: LXQt showed no desktop in 60 seconds; its desktop is started again: $(tail -n 5 "$1/lxqt.log")"
         # shellcheck disable=SC2046 # one pid a word
-        kill $(pgrep -x pcmanfm-qt -s 0) 2>/dev/null || :
-        wait_for 10 lxqt_desktop_gone || fail "LXQt's hung pcmanfm-qt did not end"
+        end_hung "LXQt's pcmanfm-qt" $(pgrep -x pcmanfm-qt -s 0)
         lxqt_start_desktop "$1" || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
     fi
     echo "ok: LXQt is up"
-}
-
-lxqt_desktop_gone() {
-    ! pgrep -x pcmanfm-qt -s 0 >/dev/null
 }
 
 # lxqt_start_desktop WORK: the session starts its desktop module again; returns once the desktop

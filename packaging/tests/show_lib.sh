@@ -106,6 +106,32 @@ start_xvfb() {
     export DISPLAY
 }
 
+# end_hung WHAT PID...: the PIDs, a desktop's processes that stopped answering, end: what each
+# of their threads waits in is said first, then TERM, and KILL to what is left after 5 seconds.
+end_hung() {
+    hung_what=$1
+    shift
+    for pid in "$@"; do
+        waits=
+        for task in /proc/"$pid"/task/*; do
+            waits="$waits $(cat "$task/wchan" 2>/dev/null || :)"
+        done
+        echo "note: $hung_what (pid $pid) hangs; its threads wait in:$waits"
+    done
+    hung_pids=$*
+    hung_gone() {
+        for pid in $hung_pids; do
+            case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$pid/stat" 2>/dev/null) in
+            "" | Z) ;;
+            *) return 1 ;;
+            esac
+        done
+    }
+    kill "$@" 2>/dev/null || :
+    wait_for 5 hung_gone || kill -KILL "$@" 2>/dev/null || :
+    wait_for 10 hung_gone || fail "$hung_what did not end, even killed"
+}
+
 # marked_pids MARK: the processes whose environment holds QUIBBETIZER_TEST_MARK=MARK.
 marked_pids() {
     grep -lsxzF "QUIBBETIZER_TEST_MARK=$1" /proc/[0-9]*/environ 2>/dev/null |

@@ -73,8 +73,8 @@ pcmanfm() {
         esac
         wait_for 40 desktop_drawn && return 0
         echo "note: pcmanfm-qt $* drew no desktop in 40 seconds (start $start): $(tail -n 5 "$work/pcmanfm.log")"
-        kill "$pcmanfm_pid"
-        wait_for 10 off_bus || kill -KILL "$pcmanfm_pid" 2>/dev/null || :
+        end_hung "pcmanfm-qt $*" "$pcmanfm_pid"
+        wait "$pcmanfm_pid" 2>/dev/null || :
         wait_for 10 off_bus || fail "the pcmanfm-qt that drew no desktop did not leave the bus"
     done
     fail "pcmanfm-qt made no desktop window: $(xwininfo -root -tree | grep pcmanfm | tr -s " ")"
