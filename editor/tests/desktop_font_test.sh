@@ -14,12 +14,12 @@ if [ $# -ne 2 ]; then
     echo "usage: $0 EDITOR_FONT_TEST QT_PLUGIN_DIR" >&2
     exit 2
 fi
-# shellcheck source=../../platform/testing/x_session.bash
-. "$(dirname "$0")/../../platform/testing/x_session.bash"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 # The rest runs on a bus of its own, so that GTK finds nothing of the host's session.
-if ! x_on_own_bus; then
-    x_need_tools Xvfb dbus-run-session fc-list
+if ! on_own_bus; then
+    need_tools Xvfb dbus-run-session fc-list
     if [ ! -e "$2/platformthemes/libqgtk3.so" ]; then
         echo "SKIP: Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
         exit 77
@@ -28,19 +28,19 @@ if ! x_on_own_bus; then
         echo "SKIP: the DejaVu Sans font (fonts-dejavu-core) is not installed"
         exit 77
     fi
-    x_rerun_on_own_bus "$0" "$(realpath "$1")" "$2"
+    rerun_on_own_bus bash "$0" "$(realpath "$1")" "$2"
 fi
 font_test=$1
 
 tmp=$(mktemp -d -t quibbetizer-font-XXXXXX)
-x_session_in "$tmp"
-x_start_xvfb
+test_folder "$tmp"
+start_xvfb "$tmp" 1024x768 30
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3
 # GTK would look for a screen reader's bus; there is none here.
 export NO_AT_BRIDGE=1
-x_sanitizer_options
+sanitizer_options "$tmp"
 
 for points in 9 11 13; do
     export XDG_CONFIG_HOME=$tmp/config-$points

@@ -16,8 +16,8 @@
 # package installed already, in the testbed, and leaves out removing and installing again.
 # Usage: throwaway_root.sh --keep PACKAGE_DIR --keep WORK_DIR deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 packages=$1 work=$2
 
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"

@@ -8,8 +8,8 @@
 # the one watched when an X server is there as well (XWayland).
 # Usage: display_watch_test.sh WATCH WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 watch=$1 work=$2
 need_tools Xvfb timeout
 fresh_dir "$work"

@@ -11,8 +11,8 @@
 # Usage: host_unchanged.sh record STATE_DIR
 #        host_unchanged.sh compare STATE_DIR RUN
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 [ $# -ge 2 ] || fail "usage: host_unchanged.sh record|compare STATE_DIR [RUN]"
 action=$1 state=$2
 

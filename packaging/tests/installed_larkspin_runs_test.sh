@@ -6,8 +6,8 @@
 # that the installed quibbetizer-show gives the desktop that picture.
 # Usage: installed_larkspin_runs_test.sh INSTALL_WORK_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 folder="$1/Quibbetizer folder!" work=$2
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"

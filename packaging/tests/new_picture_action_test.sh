@@ -15,7 +15,8 @@
 # Usage: new_picture_action_test.sh PACKAGE_DIR INSTALLED_FOLDER WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/user_manager.sh"
 
 if [ "${1-}" != --inside ]; then

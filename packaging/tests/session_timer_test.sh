@@ -18,7 +18,8 @@
 # Usage: session_timer_test.sh SESSION PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/show_lib.sh"
 . "$here/user_manager.sh"
 session=$1

@@ -12,7 +12,8 @@
 # Usage: show_cinnamon_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/show_lib.sh"
 . "$here/show_session_lib.sh"
 show=$1 work=$2
@@ -56,21 +57,22 @@ if [ "$(id -u)" -eq 0 ]; then
     fresh_dir "$work"
     cp "$show" "$work/quibbetizer-show.tested"
     show=$work/quibbetizer-show.tested
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" sh -eu -c '
-        here=$1 show=$2 work=$3
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$testing_dir" sh -eu -c '
+        here=$1 testing=$2 show=$3 work=$4
         useradd --create-home --user-group quibbetizer-tester
         copy=/tmp/quibbetizer-cinnamon-test
-        mkdir -p "$copy/work"
-        cp "$here/test_lib.sh" "$here/show_lib.sh" "$here/show_session_lib.sh" \
-            "$here/show_cinnamon_test.sh" "$copy/"
+        mkdir -p "$copy/work" "$copy/packaging/tests"
+        cp -R "$testing" "$copy/"
+        cp "$here/show_lib.sh" "$here/show_session_lib.sh" "$here/show_cinnamon_test.sh" \
+            "$copy/packaging/tests/"
         cp "$show" "$copy/quibbetizer-show"
         chown -R quibbetizer-tester: "$copy"
         status=0
-        runuser -u quibbetizer-tester -- \
-            sh "$copy/show_cinnamon_test.sh" "$copy/quibbetizer-show" "$copy/work" || status=$?
+        runuser -u quibbetizer-tester -- sh "$copy/packaging/tests/show_cinnamon_test.sh" \
+            "$copy/quibbetizer-show" "$copy/work" || status=$?
         cp -R "$copy/work/." "$work/"
         exit "$status"
-    ' sh "$here" "$show" "$work"
+    ' sh "$here" "$testing_dir" "$show" "$work"
     exit
 fi
 run_inside in_private_session

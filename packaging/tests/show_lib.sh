@@ -105,31 +105,6 @@ start_xvfb() {
     export DISPLAY
 }
 
-# marked_pids MARK: the processes whose environment holds QUIBBETIZER_TEST_MARK=MARK.
-marked_pids() {
-    grep -lsxzF "QUIBBETIZER_TEST_MARK=$1" /proc/[0-9]*/environ 2>/dev/null |
-        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' || :
-}
-
-# end_marked MARK: every process marked with MARK ends: TERM, then KILL to what is left after 5
-# seconds (at times lxqt-panel lingers once its display is gone).
-end_marked() {
-    ending=$1
-    nothing_marked() {
-        [ -z "$(marked_pids "$ending")" ]
-    }
-    # shellcheck disable=SC2046 # one pid a word
-    kill -TERM $(marked_pids "$ending") 2>/dev/null || :
-    if ! wait_for 5 nothing_marked; then
-        for pid in $(marked_pids "$ending"); do
-            echo "killed after 5 seconds: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-        done
-        # shellcheck disable=SC2046
-        kill -KILL $(marked_pids "$ending") 2>/dev/null || :
-        wait_for 5 nothing_marked || echo "could not end: $(marked_pids "$ending")" >&2
-    fi
-}
-
 # run_marked MARK COMMAND...: COMMAND in a session of its own, it and all it starts marked with
 # MARK (unique to the test: its work folder) in their environment, so that also what left the
 # process group (daemons started over D-Bus, programs that make sessions of their own) is ended

@@ -7,7 +7,8 @@
 # Usage: show_refuses_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(dirname "$0")
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/show_lib.sh"
 show=$1 work=$2
 

@@ -13,7 +13,8 @@
 # Usage: show_xfce_session_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/show_lib.sh"
 . "$here/real_desktop_lib.sh"
 show=$1 work=$2

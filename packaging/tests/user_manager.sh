@@ -74,7 +74,7 @@ um_enter_throwaway_root() {
     um_cgroups_make "$UM_ID"
     um_status=0
     # shellcheck disable=SC2154 # here: the test's folder, set by the test
-    sh "$here/throwaway_root.sh" "$@" || um_status=$?
+    sh "$here/throwaway_root.sh" --keep "$testing_dir" "$@" || um_status=$?
     return "$um_status"
 }
 

@@ -22,7 +22,8 @@
 # Usage: user_manager_timer_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 . "$here/user_manager.sh"
 
 if [ "${1-}" != --inside ]; then

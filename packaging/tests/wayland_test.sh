@@ -9,8 +9,8 @@
 # sway will not run as root, so as root it runs as the user nobody.
 # Usage: wayland_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE LARKSPIN_DESKTOP_ENTRY_NAME WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 quibbet=$1 larkspin=$2 make_database=$3 entry_name=$4 work=$5
 
 for tool in sway swaymsg grim convert sqlite3 timeout; do
