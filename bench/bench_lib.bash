@@ -11,6 +11,14 @@
 # shellcheck disable=SC2034 # test_lib.sh's
 fail_word=bench
 
+# await_jobs PID...: waits for each background job; one that failed ends the script.
+await_jobs() {
+    local job
+    for job in "$@"; do
+        wait "$job" || exit 1
+    done
+}
+
 # median VALUE...: the middle value (the lower middle of an even count).
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

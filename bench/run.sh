@@ -148,9 +148,7 @@ instruction_figures() {
             callgrind_count "$counts/larkspin-$size-$j" "$work/table-$size" "$larkspin" &
             jobs+=($!)
         done
-        for job in "${jobs[@]}"; do
-            wait "$job" || exit 1
-        done
+        await_jobs "${jobs[@]}"
     done
     echo
     echo "Instructions from start to exit (callgrind, millions), $1"
@@ -387,9 +385,7 @@ if command -v valgrind >/dev/null; then
                 jobs+=($!)
             done
         done
-        for job in "${jobs[@]}"; do
-            wait "$job" || exit 1
-        done
+        await_jobs "${jobs[@]}"
     done
     echo
     echo "Save as a whole process, instructions (callgrind, millions)"

@@ -6,7 +6,9 @@
 #   # shellcheck source=../../testing/test_lib.sh
 #   . "${0%/*}/../../testing/test_lib.sh"
 # It is POSIX sh (the tests run under dash, a few under bash) and brings in its modules beside
-# it: display.sh (X servers, window managers, session buses). CTest counts exit code 77 as
+# it: display.sh (X servers, window managers, session buses), show.sh (pictures, screenshots and
+# runs of quibbetizer-show), desktop.sh (real desktop shells in sessions of their own) and
+# user_manager.sh (a real systemd user manager for a fresh user). CTest counts exit code 77 as
 # skipped (SKIP_RETURN_CODE).
 #
 # What a test starts ends with it: each test gets a mark of its own in QUIBBETIZER_TEST_MARK,
@@ -234,3 +236,9 @@ expect_session_units() {
 
 # shellcheck source=display.sh
 . "$testing_dir/display.sh"
+# shellcheck source=show.sh
+. "$testing_dir/show.sh"
+# shellcheck source=desktop.sh
+. "$testing_dir/desktop.sh"
+# shellcheck source=user_manager.sh
+. "$testing_dir/user_manager.sh"

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cinnamon: the real cinnamon-session on a real X server, in a session of its own
-# (show_session_lib.sh), with what it starts: cinnamon (the window manager and compositor),
+# (testing/desktop.sh), with what it starts: cinnamon (the window manager and compositor),
 # csd-background (which draws the picture set in org.cinnamon.desktop.background) and
 # nemo-desktop. quibbetizer-show is run in rounds and a screenshot of the screen must show
 # Quib.bmp each time: the first picture; replaced twice (whether Cinnamon follows the rename
@@ -14,14 +14,12 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/show_session_lib.sh"
 show=$1 work=$2
 
 if [ "${3-}" = --inside ]; then
     # No screensaver or blanking while the test looks at the screen.
     gsettings set org.cinnamon.desktop.session idle-delay 0
-    start_xvfb "$work" 1024x768
+    start_xvfb "$work" 1024x768 60
     # As a display manager starts it: nemo-desktop leaves the background to Cinnamon only then.
     DESKTOP_SESSION=cinnamon XDG_SESSION_DESKTOP=cinnamon XDG_SESSION_TYPE=x11 \
         cinnamon-session --session cinnamon >"$work/cinnamon-session.log" 2>&1 &
@@ -63,8 +61,7 @@ if [ "$(id -u)" -eq 0 ]; then
         copy=/tmp/quibbetizer-cinnamon-test
         mkdir -p "$copy/work" "$copy/packaging/tests"
         cp -R "$testing" "$copy/"
-        cp "$here/show_lib.sh" "$here/show_session_lib.sh" "$here/show_cinnamon_test.sh" \
-            "$copy/packaging/tests/"
+        cp "$here/show_cinnamon_test.sh" "$copy/packaging/tests/"
         cp "$show" "$copy/quibbetizer-show"
         chown -R quibbetizer-tester: "$copy"
         status=0

@@ -9,10 +9,8 @@
 # so a second run gives a new fresh name and removes the first.
 # Usage: show_gsettings_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
 show=$1 work=$2
 
 # Inside one D-Bus session: two runs, and after each what dconf holds and the fresh names.

@@ -15,10 +15,8 @@
 # refused with one line and nothing handed over.
 # Usage: show_kde_lxqt_standin_records_args_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock

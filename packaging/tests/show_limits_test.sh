@@ -10,10 +10,8 @@
 # before the kill: the test takes about a minute.)
 # Usage: show_limits_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock timeout

@@ -9,10 +9,8 @@
 # a folder or a symbolic link is refused at once, naming it. Refused runs change nothing.
 # Usage: show_turns_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock

@@ -14,10 +14,8 @@
 # property names it already), so nothing piles up and nothing shown goes missing.
 # Usage: show_xfce_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
-. "$here/show_lib.sh"
 show=$1 work=$2
 xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
 
@@ -39,26 +37,19 @@ if [ "${3-}" != --inside ]; then
     exit 0
 fi
 case=$4
-pids=
-# Each case's X server is gone before the next starts, which may otherwise pick its number.
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
-    for pid in $pids; do wait "$pid" 2>/dev/null || :; done
-}
-trap stop_all EXIT
+# Each case's X server is gone before the next starts, which may otherwise pick its number: the
+# case ends what it started, and waits for it.
 data=$HOME/.local/share
 shown=$data/Quibbetizer/shown
 
-start_xvfb "$work"
-pids="$pids $xvfb_pid"
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
+start_xvfb "$work" 320x240 60
+start_openbox "$work" 10
 openbox_ready() {
     xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'
 }
 wait_for 10 openbox_ready || fail "openbox did not start: $(cat "$work/openbox.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
-pids="$pids $!"
+track $!
 # The pictures xfdesktop shows, one per monitor and workspace. A system's defaults may also give
 # the old per-monitor form that no xfdesktop of today reads (desktop-base 13 does, for monitor0
 # and monitor1, through libxfce4util's profile folder); those are said, and left alone.
@@ -78,7 +69,7 @@ xfdesktop_ready() {
 
 start_xfdesktop() {
     xfdesktop >"$work/xfdesktop.log" 2>&1 &
-    pids="$pids $!"
+    track $!
     wait_for 10 xfdesktop_ready ||
         fail "xfdesktop made no desktop window: $(cat "$work/xfdesktop.log")"
 }
@@ -104,10 +95,6 @@ start_xfdesktop_and_see() {
     else
         fail "xfdesktop wrote $(image_properties)"
     fi
-}
-
-shot_root() {
-    import -window root "$work/shot.png"
 }
 
 # named_by_properties: the fresh names that the properties name, one a line.

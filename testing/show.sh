@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Helpers for the tests of quibbetizer-show, sourced after test_lib.sh. The tests set show (the
-# script) and work (their folder); the colours are for them.
 # shellcheck shell=sh disable=SC2034,SC2154
+# The tests of quibbetizer-show, brought in by test_lib.sh. The tests set show (the script) and
+# work (their folder); the colours are for them.
 
 orange='#ff8000' orange_rgb=255,128,0 blue='#0040ff' blue_rgb=0,64,255
 green='#00c000' green_rgb=0,192,0 yellow='#e0e000' yellow_rgb=224,224,0
@@ -87,44 +87,8 @@ await_colour() {
     done
 }
 
-# start_xvfb WORK [SIZE]: a private X server of SIZE (320x240 by default); sets DISPLAY and
-# xvfb_pid. A busy machine may take a while to start it.
-start_xvfb() {
-    xvfb_dir=$1
-    rm -f "$xvfb_dir/display"
-    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp 3>"$xvfb_dir/display" \
-        >"$xvfb_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    xvfb_up() {
-        [ -s "$xvfb_dir/display" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$xvfb_dir/xvfb.log")"
-        return 1
-    }
-    wait_for 60 xvfb_up || fail "Xvfb gave no display number: $(cat "$xvfb_dir/xvfb.log")"
-    DISPLAY=:$(cat "$xvfb_dir/display")
-    export DISPLAY
-}
-
-# run_marked MARK COMMAND...: COMMAND in a session of its own, it and all it starts marked with
-# MARK (unique to the test: its work folder) in their environment, so that also what left the
-# process group (daemons started over D-Bus, programs that make sessions of their own) is ended
-# when it returns, or when the test is stopped. Returns COMMAND's status.
-run_marked() {
-    marked_mark=$1
-    shift
-    QUIBBETIZER_TEST_MARK=$marked_mark setsid "$@" &
-    marked_leader=$!
-    trap 'kill -TERM -- "-$marked_leader" 2>/dev/null || :; end_marked "$marked_mark"; exit 1' HUP INT TERM
-    marked_status=0
-    wait "$marked_leader" || marked_status=$?
-    kill -TERM -- "-$marked_leader" 2>/dev/null || :
-    end_marked "$marked_mark"
-    trap - HUP INT TERM
-    return "$marked_status"
-}
-
 # run_inside RUNNER [ARG]...: this test again, as "$0 SHOW WORK --inside ARG...", in a fresh WORK
-# through RUNNER (run_marked, or a session of the test's lib taking WORK COMMAND...); then PASS.
+# through RUNNER (a session of desktop.sh's taking WORK COMMAND...); then PASS.
 run_inside() {
     inside_runner=$1
     shift
@@ -151,6 +115,11 @@ await_bus_name() {
 sample_points=w/2,h/2 colour_slack=0 screen_wait=15
 shot() {
     import -window root "$1"
+}
+
+# shot_root: a screenshot of the root window, as work/shot.png.
+shot_root() {
+    import -window root "$work/shot.png"
 }
 
 # screen_colour: a new screenshot and its colours at the sample points, "r,g,b" each; nothing
