@@ -235,13 +235,8 @@ CONF
     export DBUS_SYSTEM_BUS_ADDRESS
     # The bus and the services it starts log to a file; the command's own output reaches the
     # test's.
-    # shellcheck disable=SC2016 # expanded by the shells started
-    run_marked sh -c '
-        log=$1
-        shift
-        exec dbus-run-session -- sh -c "exec \"\$@\" >&3 2>&4 3>&- 4>&-" sh "$@" \
-            3>&1 4>&2 >"$log" 2>&1
-    ' sh "$log_dir/session-bus.log" "$@"
+    start_session_bus "$log_dir"
+    run_marked "$@"
 }
 
 # key_holds_picture WHAT: the file the desktop's key names (the test's named_picture) is

@@ -85,8 +85,9 @@ start_openbox() {
 }
 
 # start_session_bus FOLDER [ADDRESS]: a session bus of its own (at ADDRESS when given), whose
-# services see this environment; its files and log in FOLDER. Without one, the first program to
-# look for a bus on the display starts dbus-launch, which outlives the test.
+# services see this environment and carry the test's mark, so they end with it; its files and
+# log in FOLDER. Without one, the first program to look for a bus on the display starts
+# dbus-launch, which outlives the test.
 start_session_bus() {
     dbus-daemon --session --fork ${2:+--address="$2"} --print-address=3 --print-pid=4 \
         3>"$1/bus" 4>"$1/bus.pid" >"$1/bus.log" 2>&1 ||
@@ -94,17 +95,6 @@ start_session_bus() {
     track "$(cat "$1/bus.pid")"
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$1/bus")
     export DBUS_SESSION_BUS_ADDRESS
-}
-
-# Whether the script runs on the session bus that rerun_on_own_bus gave it.
-on_own_bus() {
-    [ -n "${QUIBBETIZER_PRIVATE_BUS:-}" ]
-}
-
-# rerun_on_own_bus SHELL SCRIPT ARGS...: runs SCRIPT again in its place, on a session bus of its
-# own that ends with it and takes what the bus started along.
-rerun_on_own_bus() {
-    QUIBBETIZER_PRIVATE_BUS=1 exec dbus-run-session -- "$@"
 }
 
 # sanitizer_options FOLDER: under AddressSanitizer the X platform plugin brings in two libraries

@@ -7,7 +7,7 @@
 # a German locale in German.
 #
 # usage: accessibility_test.sh QUIBBET
-# Exits 77 (skipped) when Xvfb, dbus-run-session, AT-SPI (at-spi2-core) or Debian's python3
+# Exits 77 (skipped) when Xvfb, dbus-daemon, AT-SPI (at-spi2-core) or Debian's python3
 # with pyatspi (python3-pyatspi) is missing.
 set -euo pipefail
 
@@ -21,23 +21,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 # Debian's own python: the one its python3-pyatspi is for, whatever else is first on PATH.
 python=/usr/bin/python3
 
-# The rest runs on a bus of its own, which ends with it and takes AT-SPI's daemons along.
-if ! on_own_bus; then
-    need_tools Xvfb dbus-run-session timeout
-    if ! grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service; then
-        echo "SKIP: AT-SPI's bus (at-spi2-core) is not installed"
-        exit 77
-    fi
-    if ! "$python" -c 'import pyatspi' 2>/dev/null; then
-        echo "SKIP: $python cannot import pyatspi (python3-pyatspi)"
-        exit 77
-    fi
-    rerun_on_own_bus bash "$0" "$(realpath "$1")"
-fi
-quibbet=$1
+need_tools Xvfb dbus-daemon timeout
+grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service ||
+    skip "AT-SPI's bus (at-spi2-core) is not installed"
+"$python" -c 'import pyatspi' 2>/dev/null || skip "$python cannot import pyatspi (python3-pyatspi)"
+quibbet=$(realpath "$1")
 
 tmp=$(mktemp -d -t quibbetizer-a11y-XXXXXX)
 test_folder "$tmp"
+# A session bus of its own; AT-SPI's daemons, which it starts, end with the test.
+start_session_bus "$tmp"
 start_xvfb "$tmp" 1024x768 30
 unset QT_QPA_PLATFORM
 mkdir -m 700 "$tmp/runtime"

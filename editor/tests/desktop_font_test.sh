@@ -6,7 +6,7 @@
 # the theme gave the font and that no caption of the editor window is cut.
 #
 # usage: desktop_font_test.sh EDITOR_FONT_TEST QT_PLUGIN_DIR
-# Exits 77 (skipped) when Xvfb, dbus-run-session, Qt's GTK theme (qt6-gtk-platformtheme) or the
+# Exits 77 (skipped) when Xvfb, dbus-daemon, Qt's GTK theme (qt6-gtk-platformtheme) or the
 # DejaVu Sans font is missing.
 set -euo pipefail
 
@@ -17,23 +17,16 @@ fi
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
 
-# The rest runs on a bus of its own, so that GTK finds nothing of the host's session.
-if ! on_own_bus; then
-    need_tools Xvfb dbus-run-session fc-list
-    if [ ! -e "$2/platformthemes/libqgtk3.so" ]; then
-        echo "SKIP: Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
-        exit 77
-    fi
-    if ! fc-list 'DejaVu Sans' family | grep -qx 'DejaVu Sans'; then
-        echo "SKIP: the DejaVu Sans font (fonts-dejavu-core) is not installed"
-        exit 77
-    fi
-    rerun_on_own_bus bash "$0" "$(realpath "$1")" "$2"
-fi
-font_test=$1
+need_tools Xvfb dbus-daemon fc-list
+[ -e "$2/platformthemes/libqgtk3.so" ] || skip "Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
+fc-list 'DejaVu Sans' family | grep -qx 'DejaVu Sans' ||
+    skip "the DejaVu Sans font (fonts-dejavu-core) is not installed"
+font_test=$(realpath "$1")
 
 tmp=$(mktemp -d -t quibbetizer-font-XXXXXX)
 test_folder "$tmp"
+# A session bus of its own, so that GTK finds nothing of the host's session.
+start_session_bus "$tmp"
 start_xvfb "$tmp" 1024x768 30
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime

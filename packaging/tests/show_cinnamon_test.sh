@@ -45,7 +45,7 @@ if [ "${3-}" = --inside ]; then
 fi
 
 need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings dbus-send dbus-daemon \
-    dbus-run-session Xvfb xprop import dash convert setsid
+    Xvfb xprop import dash convert setsid
 gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
     skip "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
 if [ "$(id -u)" -eq 0 ]; then

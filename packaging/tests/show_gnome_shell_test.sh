@@ -65,7 +65,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools gnome-shell gsettings dbus-send dbus-daemon dbus-run-session dash convert setsid
+need_tools gnome-shell gsettings dbus-send dbus-daemon dash convert setsid
 for schema in org.gnome.desktop.background org.gnome.desktop.interface; do
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done

@@ -16,14 +16,15 @@ set -eu
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-run-session dbus-send import convert flock
+    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-daemon dbus-send import convert flock
     fresh_dir "$work"
     clean_session "$work/home"
-    dbus-run-session -- sh "$0" "$show" "$work" --inside || fail "see above"
+    sh "$0" "$show" "$work" --inside || fail "see above"
     echo "PASS"
     exit 0
 fi
 
+start_session_bus "$work"
 data=$HOME/.local/share
 folder=$data/Quibbetizer
 mkdir -p "$work/xdg/pcmanfm-qt/lxqt"

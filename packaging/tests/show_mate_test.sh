@@ -35,7 +35,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools caja gsettings dbus-send dbus-daemon dbus-run-session Xvfb xwininfo import dash convert setsid
+need_tools caja gsettings dbus-send dbus-daemon Xvfb xwininfo import dash convert setsid
 gsettings list-schemas | grep -qxF org.mate.background ||
     skip "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
 run_inside in_private_session

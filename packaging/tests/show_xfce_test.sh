@@ -20,7 +20,7 @@ show=$1 work=$2
 xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-run-session
+    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-daemon
     [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
     fresh_dir "$work"
     odd=$(printf 'q%su"o$t\né' "'")
@@ -28,15 +28,15 @@ if [ "${3-}" != --inside ]; then
         mkdir -p "$work/$case"
         home=$work/$case/home
         [ "$case" != xfdesktop-running ] || home=$work/$case/$odd
-        # The session bus starts with this environment, so its services see only this home.
         clean_session "$home" "$work/$case/runtime"
-        dbus-run-session -- sh "$0" "$show" "$work/$case" --inside "$case" ||
-            fail "$case failed"
+        sh "$0" "$show" "$work/$case" --inside "$case" || fail "$case failed"
     done
     echo "PASS"
     exit 0
 fi
 case=$4
+# The session bus starts with this environment, so its services see only this home.
+start_session_bus "$work"
 # Each case's X server is gone before the next starts, which may otherwise pick its number: the
 # case ends what it started, and waits for it.
 data=$HOME/.local/share

@@ -6,23 +6,19 @@
 # window manager in the small sizes alone, so that showing the notice decodes no large picture.
 # The table is empty, so the run stops at its error box with the notice still on screen.
 # Usage: notice_identity_real_x_test.sh LARKSPIN MAKE_DATABASE DESKTOP_ENTRY_TEMPLATE WORK_DIR
-# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-run-session is missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-daemon is missing.
 set -eu
 # shellcheck source=../../testing/test_lib.sh
 . "${0%/*}/../../testing/test_lib.sh"
 larkspin=$1 make_database=$2 entry=$3 work=$4
 
-need_tools Xvfb openbox xdotool xprop dbus-run-session timeout
-
-# The rest runs on a session bus of its own.
-if ! on_own_bus; then
-    rerun_on_own_bus bash "$0" "$@"
-fi
+need_tools Xvfb openbox xdotool xprop dbus-daemon timeout
 
 rm -rf "$work"
 mkdir -p "$work/start" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
 test_folder "$work" --keep
+start_session_bus "$work"
 
 start_xvfb "$work" 1024x768 30
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
