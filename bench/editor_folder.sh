@@ -12,13 +12,8 @@
 # BENCH_FOLDER_ENTRIES (the folder of subfolders and the start figures, 100000),
 # BENCH_FOLDER_RUNS (11).
 set -euo pipefail
-# shellcheck source=../platform/testing/x_session.bash
-. "$(dirname "$0")/../platform/testing/x_session.bash"
-# A benchmark's own words, not a test's.
-fail() {
-    echo "bench: $*" >&2
-    exit 1
-}
+# shellcheck source=bench_lib.bash
+. "$(dirname "$0")/bench_lib.bash"
 if [ $# -ne 2 ]; then
     echo "usage: $0 BENCH_EDITOR WORK_FOLDER" >&2
     exit 2
@@ -28,8 +23,6 @@ work=$2
 read -r -a sizes <<<"${BENCH_FOLDER_SIZES:-1000 10000 100000 300000}"
 entries=${BENCH_FOLDER_ENTRIES:-100000}
 runs=${BENCH_FOLDER_RUNS:-11}
-# shellcheck source=stats.bash
-. "$(dirname "$0")/stats.bash"
 
 # files-N holds N bitmaps; files-ENTRIES is the one the start figures use.
 many_folders=$work/many-folders
@@ -154,8 +147,9 @@ for tool in Xvfb openbox dbus-daemon; do
         exit 0
     fi
 done
-x_session_in "$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench-x.XXXXXX")"
-x_start_xvfb
-x_start_session_bus
-x_start_openbox
+x_folder=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench-x.XXXXXX")
+test_folder "$x_folder"
+start_xvfb "$x_folder" 1024x768 30
+start_session_bus "$x_folder"
+start_openbox "$x_folder" 30
 QT_QPA_PLATFORM=xcb measure_round "real X (Xvfb, openbox), all $(nproc) cores"

@@ -12,10 +12,8 @@
 # "1000 10000 100000 300000"), BENCH_FOLDER_ENTRIES (the folder of subfolders, 100000).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=stats.bash
-. "$root/bench/stats.bash"
-# shellcheck source=../platform/testing/x_session.bash
-. "$root/platform/testing/x_session.bash"
+# shellcheck source=bench_lib.bash
+. "$root/bench/bench_lib.bash"
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 runs=${BENCH_RUNS:-31}
 cg_runs=${BENCH_CALLGRIND_RUNS:-11}
@@ -25,7 +23,7 @@ read -r -a table_sizes <<<"${BENCH_TABLE_SIZES:-1 1000 10000 32767}"
 read -r -a copy_sizes <<<"${BENCH_COPY_SIZES:-64 512}"
 read -r -a save_sizes <<<"${BENCH_SAVE_SIZES:-1000 10000 32767}"
 
-command -v sqlite3 >/dev/null || { echo "bench: needs the sqlite3 tool (package sqlite3)" >&2; exit 1; }
+command -v sqlite3 >/dev/null || fail "needs the sqlite3 tool (package sqlite3)"
 
 echo "Building into $build (Release)..."
 mkdir -p "$build"
@@ -47,9 +45,9 @@ larkspin=$build/bin/Larkspin!
 make_database=$build/tools/make_picture_database
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-bench.XXXXXX")
-x_session_in "$work/x"
-trap 'x_cleanup; rm -rf "$work"' EXIT
+at_end "rm -rf '$(quoted "$work")'"
 mkdir "$work/x"
+test_folder "$work/x"
 export QT_QPA_PLATFORM=offscreen
 export XDG_DATA_HOME=$work/data
 export XDG_RUNTIME_DIR=$work/runtime
@@ -72,7 +70,7 @@ table_folder() {
 measure() {
     local folder=$1 out
     shift
-    out=$(cd "$folder" && "$once" "$@") || { echo "bench: failed: $*" >&2; exit 1; }
+    out=$(cd "$folder" && "$once" "$@") || fail "failed: $*"
     read -r time_us rss_kb <<<"$out"
 }
 
@@ -150,9 +148,7 @@ instruction_figures() {
             callgrind_count "$counts/larkspin-$size-$j" "$work/table-$size" "$larkspin" &
             jobs+=($!)
         done
-        for job in "${jobs[@]}"; do
-            wait "$job" || exit 1
-        done
+        await_jobs "${jobs[@]}"
     done
     echo
     echo "Instructions from start to exit (callgrind, millions), $1"
@@ -185,9 +181,9 @@ for tool in Xvfb openbox dbus-daemon; do
     command -v "$tool" >/dev/null || have_x=0
 done
 if ((have_x)); then
-    x_start_xvfb
-    x_start_session_bus
-    x_start_openbox
+    start_xvfb "$work/x" 1024x768 30
+    start_session_bus "$work/x"
+    start_openbox "$work/x" 30
 fi
 if ! command -v valgrind >/dev/null; then
     echo
@@ -222,7 +218,7 @@ for size in "${copy_sizes[@]}"; do
                 measure "$work" "$copy" "$work/big-$size.bmp" "$target_dir/Quib.bmp"
                 ours_times+=" $time_us"
                 cmp -s "$work/big-$size.bmp" "$target_dir/Quib.bmp" ||
-                    { echo "bench: the copy differs" >&2; exit 1; }
+                    fail "the copy differs"
             else
                 measure "$work" sh -c "$peer_copy" sh "$work/big-$size.bmp" "$target_dir/copy.bmp"
                 peer_times+=" $time_us"
@@ -266,7 +262,7 @@ echo "Larkspin! peak memory (max RSS of the process)"
 editor_figures() {
     local folder=$1
     shift
-    (cd "$folder" && "$bench_editor" "$@") || { echo "bench: failed: bench_editor $*" >&2; exit 1; }
+    (cd "$folder" && "$bench_editor" "$@") || fail "failed: bench_editor $*"
 }
 # figures NAME OUTPUT: every value on NAME's line, one a line.
 figures() { awk -v name="$1" '$1 == name { for (i = 2; i <= NF; i++) print $i }' <<<"$2"; }
@@ -308,7 +304,7 @@ for size in "${save_sizes[@]}"; do
     editor_table=$(saved_table)
     measure "$work/save" sqlite3 "Quibbet!.mdb" ".read $work/save-$size.sql"
     [ "$(saved_table)" = "$editor_table" ] ||
-        { echo "bench: the sqlite3 tool did not leave the rows the editor's Save leaves" >&2; exit 1; }
+        fail "the sqlite3 tool did not leave the rows the editor's Save leaves"
     ours_times="" tool_times="" start_times=""
     for ((i = 0; i < save_runs; i++)); do
         for ((k = 0; k < 3; k++)); do
@@ -389,9 +385,7 @@ if command -v valgrind >/dev/null; then
                 jobs+=($!)
             done
         done
-        for job in "${jobs[@]}"; do
-            wait "$job" || exit 1
-        done
+        await_jobs "${jobs[@]}"
     done
     echo
     echo "Save as a whole process, instructions (callgrind, millions)"
@@ -415,7 +409,5 @@ if command -v valgrind >/dev/null; then
 fi
 
 # The folder benchmark starts a session of its own.
-x_cleanup
-# shellcheck disable=SC2034 # x_session.bash's list, which the exit trap ends again
-pids=()
+end_tracked
 bash "$root/bench/editor_folder.sh" "$bench_editor" "$work"

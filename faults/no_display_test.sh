@@ -7,15 +7,12 @@
 # Usage: no_display_test.sh LARKSPIN QUIBBET MAKE_PICTURE_DATABASE
 set -u
 larkspin=$1 quibbet=$2 make_database=$3
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-command -v sqlite3 >/dev/null || { echo "SKIP: sqlite3 is not installed"; exit 77; }
+# shellcheck source=../testing/test_lib.sh
+. "${0%/*}/../testing/test_lib.sh"
+need_tools sqlite3
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_end 'rm -rf "$work"'
 mkdir -p "$work/start" "$work/data" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 printf 'BM a picture' >"$work/picture.bmp"

@@ -7,7 +7,7 @@
 # a German locale in German.
 #
 # usage: accessibility_test.sh QUIBBET
-# Exits 77 (skipped) when Xvfb, dbus-run-session, AT-SPI (at-spi2-core) or Debian's python3
+# Exits 77 (skipped) when Xvfb, dbus-daemon, AT-SPI (at-spi2-core) or Debian's python3
 # with pyatspi (python3-pyatspi) is missing.
 set -euo pipefail
 
@@ -16,35 +16,28 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../platform/testing/x_session.bash
-. "$here/../../platform/testing/x_session.bash"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 # Debian's own python: the one its python3-pyatspi is for, whatever else is first on PATH.
 python=/usr/bin/python3
 
-# The rest runs on a bus of its own, which ends with it and takes AT-SPI's daemons along.
-if ! x_on_own_bus; then
-    x_need_tools Xvfb dbus-run-session timeout
-    if ! grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service; then
-        echo "SKIP: AT-SPI's bus (at-spi2-core) is not installed"
-        exit 77
-    fi
-    if ! "$python" -c 'import pyatspi' 2>/dev/null; then
-        echo "SKIP: $python cannot import pyatspi (python3-pyatspi)"
-        exit 77
-    fi
-    x_rerun_on_own_bus "$0" "$(realpath "$1")"
-fi
-quibbet=$1
+need_tools Xvfb dbus-daemon timeout
+grep -qs '^Exec=' /usr/share/dbus-1/services/org.a11y.Bus.service ||
+    skip "AT-SPI's bus (at-spi2-core) is not installed"
+"$python" -c 'import pyatspi' 2>/dev/null || skip "$python cannot import pyatspi (python3-pyatspi)"
+quibbet=$(realpath "$1")
 
 tmp=$(mktemp -d -t quibbetizer-a11y-XXXXXX)
-x_session_in "$tmp"
-x_start_xvfb
+test_folder "$tmp"
+# A session bus of its own; AT-SPI's daemons, which it starts, end with the test.
+start_session_bus "$tmp"
+start_xvfb "$tmp" 1024x768 30
 unset QT_QPA_PLATFORM
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 # Qt speaks to AT-SPI only when asked, or when a screen reader has said it runs.
 export QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-x_sanitizer_options
+sanitizer_options "$tmp"
 
 # Once in English (C) and once in German: a screen reader speaks the user's language too.
 for language in C de_DE.UTF-8; do
@@ -52,7 +45,7 @@ for language in C de_DE.UTF-8; do
     (cd "$tmp/work-$language" && exec env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$language" \
         "$quibbet") >"$tmp/quibbet-$language.log" 2>&1 &
     pid=$!
-    pids+=("$pid")
+    track "$pid"
     "$python" "$here/accessibility_walk.py" 'Quibbet!' 60 "${language%%_*}" \
         >"$tmp/walk.out" 2>"$tmp/walk.log" || {
         cat "$tmp/walk.out"

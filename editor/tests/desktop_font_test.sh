@@ -6,7 +6,7 @@
 # the theme gave the font and that no caption of the editor window is cut.
 #
 # usage: desktop_font_test.sh EDITOR_FONT_TEST QT_PLUGIN_DIR
-# Exits 77 (skipped) when Xvfb, dbus-run-session, Qt's GTK theme (qt6-gtk-platformtheme) or the
+# Exits 77 (skipped) when Xvfb, dbus-daemon, Qt's GTK theme (qt6-gtk-platformtheme) or the
 # DejaVu Sans font is missing.
 set -euo pipefail
 
@@ -14,33 +14,26 @@ if [ $# -ne 2 ]; then
     echo "usage: $0 EDITOR_FONT_TEST QT_PLUGIN_DIR" >&2
     exit 2
 fi
-# shellcheck source=../../platform/testing/x_session.bash
-. "$(dirname "$0")/../../platform/testing/x_session.bash"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
-# The rest runs on a bus of its own, so that GTK finds nothing of the host's session.
-if ! x_on_own_bus; then
-    x_need_tools Xvfb dbus-run-session fc-list
-    if [ ! -e "$2/platformthemes/libqgtk3.so" ]; then
-        echo "SKIP: Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
-        exit 77
-    fi
-    if ! fc-list 'DejaVu Sans' family | grep -qx 'DejaVu Sans'; then
-        echo "SKIP: the DejaVu Sans font (fonts-dejavu-core) is not installed"
-        exit 77
-    fi
-    x_rerun_on_own_bus "$0" "$(realpath "$1")" "$2"
-fi
-font_test=$1
+need_tools Xvfb dbus-daemon fc-list
+[ -e "$2/platformthemes/libqgtk3.so" ] || skip "Qt's GTK theme (qt6-gtk-platformtheme) is not installed"
+fc-list 'DejaVu Sans' family | grep -qx 'DejaVu Sans' ||
+    skip "the DejaVu Sans font (fonts-dejavu-core) is not installed"
+font_test=$(realpath "$1")
 
 tmp=$(mktemp -d -t quibbetizer-font-XXXXXX)
-x_session_in "$tmp"
-x_start_xvfb
+test_folder "$tmp"
+# A session bus of its own, so that GTK finds nothing of the host's session.
+start_session_bus "$tmp"
+start_xvfb "$tmp" 1024x768 30
 mkdir -m 700 "$tmp/runtime"
 export XDG_RUNTIME_DIR=$tmp/runtime
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3
 # GTK would look for a screen reader's bus; there is none here.
 export NO_AT_BRIDGE=1
-x_sanitizer_options
+sanitizer_options "$tmp"
 
 for points in 9 11 13; do
     export XDG_CONFIG_HOME=$tmp/config-$points

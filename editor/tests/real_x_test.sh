@@ -15,8 +15,8 @@
 # Exits 77 (skipped) when Xvfb, dbus-daemon, openbox, xdotool, xprop, xwininfo or sqlite3 is
 # missing.
 set -euo pipefail
-# shellcheck source=../../platform/testing/x_session.bash
-. "$(dirname "$0")/../../platform/testing/x_session.bash"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 if [ $# -ne 3 ] && { [ $# -ne 5 ] || [ "$4" != --screenshots ]; }; then
     echo "usage: $0 QUIBBET LARKSPIN MAKE_PICTURE_DATABASE [--screenshots FOLDER]" >&2
@@ -28,7 +28,7 @@ larkspin=$(realpath "$2")
 make_database=$(realpath "$3")
 shots=${5:+$(realpath "$5")}
 
-x_need_tools Xvfb dbus-daemon openbox xdotool xprop xwininfo sqlite3 timeout
+need_tools Xvfb dbus-daemon openbox xdotool xprop xwininfo sqlite3 timeout
 if [ -n "$shots" ] && ! command -v import >/dev/null; then
     echo "FAIL: screenshots need import (imagemagick)" >&2
     exit 1
@@ -37,7 +37,7 @@ fi
 tmp=$(mktemp -d -t quibbetizer-XXXXXX)
 tmp=$(cd "$tmp" && pwd -P)
 work=$tmp/Pictures
-x_session_in "$tmp"
+test_folder "$tmp"
 
 # The id of the visible window titled exactly $1, waiting up to $2 seconds.
 find_window() {
@@ -125,10 +125,10 @@ check_place() {
 }
 
 # --- the X server and the window manager ---------------------------------------------------
-x_start_xvfb
-x_start_session_bus
+start_xvfb "$tmp" 1024x768 30
+start_session_bus "$tmp"
 unset QT_QPA_PLATFORM
-x_sanitizer_options
+sanitizer_options "$tmp"
 
 # Openbox keeps minimise and maximise buttons on every window whatever the window asks; this
 # title layout shows just the buttons our windows ask for.
@@ -139,7 +139,7 @@ cat >"$tmp/openbox/rc.xml" <<'EOF'
   <theme><name>Clearlooks</name><titleLayout>NLC</titleLayout></theme>
 </openbox_config>
 EOF
-x_start_openbox --config-file "$tmp/openbox/rc.xml"
+start_openbox "$tmp" 30 --config-file "$tmp/openbox/rc.xml"
 
 # --- a folder with the database and two bitmaps-----------------------------------------------
 mkdir -p "$work"
@@ -151,7 +151,7 @@ echo "not a picture" >"$work/notes.txt"
 # --- the editor -------------------------------------------------------------------------------
 (cd "$work" && exec "$quibbet") >"$tmp/quibbet.log" 2>&1 &
 editor=$!
-pids+=("$editor")
+track "$editor"
 form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
 [ -n "$form1" ] || fail "the editor window did not appear"
 
@@ -235,7 +235,7 @@ table_holds "$work/TIDES.BMP|0" || fail "after quitting the table holds \"$rows\
 mkdir "$work/gone"
 (cd "$work/gone" && rmdir "$work/gone" && exec "$quibbet") >"$tmp/quibbet-gone.log" 2>&1 &
 editor=$!
-pids+=("$editor")
+track "$editor"
 form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
 [ -n "$form1" ] || fail "the editor did not start in a deleted folder"
 sleep 1
@@ -268,7 +268,7 @@ odd=$work/$'\xff'
 mkdir "$odd"
 (cd "$odd" && exec "$quibbet") >"$tmp/quibbet-odd.log" 2>&1 &
 editor=$!
-pids+=("$editor")
+track "$editor"
 sorry=$(find_window 'Sorry\.\.\.' 30) || true
 [ -n "$sorry" ] || fail "started in a folder without an exact name, the editor did not say so"
 keys "$sorry" Return
@@ -301,7 +301,7 @@ for _ in $(seq 19); do deep=$deep/$name; done
 mkdir -p "$deep/$name" || fail "cannot make a folder 20 levels deep"
 (cd "$deep" && exec "$quibbet") >"$tmp/quibbet-deep.log" 2>&1 &
 editor=$!
-pids+=("$editor")
+track "$editor"
 form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
 [ -n "$form1" ] || fail "the editor did not start in a folder 19 levels deep"
 sleep 1
@@ -331,14 +331,14 @@ echo "a path too long: said so, in a box $WIDTH pixels wide at $X"
 # the updater waits a few seconds for a busy table.
 mkfifo "$tmp/hold"
 sqlite3 -cmd '.timeout 5000' "$work/Quibbet!.mdb" <"$tmp/hold" >"$tmp/hold.log" 2>&1 &
-pids+=($!)
+track $!
 exec 4>"$tmp/hold"
 echo 'BEGIN EXCLUSIVE;' >&4
 table_locked() { ! sqlite3 "$work/Quibbet!.mdb" 'SELECT 1 FROM Quibbetizer' >/dev/null 2>&1; }
 wait_for 20 table_locked || fail "cannot hold the table"
 (cd "$work" && XDG_DATA_HOME="$tmp/data" exec "$larkspin") >"$tmp/larkspin.log" 2>&1 &
 updater=$!
-pids+=("$updater")
+track "$updater"
 notice=$(find_window 'Quibbetizer! v1\.0 32bit NT' 20) || true
 [ -n "$notice" ] || fail "the updater window did not appear"
 check_place "$notice" "the updater window" 1365 1575
@@ -357,7 +357,7 @@ mkdir "$work/Album"
 write_bitmap "$work/Album/DUNES.BMP" '\x40\xa0\xd0' '\x30\x90\xc0' # sand
 (cd "$work" && exec "$quibbet") >"$tmp/quibbet-keys.log" 2>&1 &
 editor=$!
-pids+=("$editor")
+track "$editor"
 form1=$(find_window 'Quibbetizer! v1\.0 32bit NT' 30) || true
 [ -n "$form1" ] || fail "the editor window did not appear for the keyboard"
 sleep 1

@@ -8,7 +8,8 @@
 # Usage: autopkgtest_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 packages=$1 work=$2
 
 need_tools autopkgtest apt-get

@@ -9,8 +9,8 @@
 # Usage: data_folder_rule_test.sh PROBE LAUNCHER PROGRAM_DIR MAKE_DATABASE SHOW RUN_SH WORK_DIR
 # The launcher runs PROGRAM_DIR/Larkspin!, which this test fills in.
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 probe=$1 launcher=$2 programs=$3 make_database=$4 show=$5 run_sh=$6 work=$7
 
 fresh_dir "$work"

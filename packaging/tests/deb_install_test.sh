@@ -16,8 +16,8 @@
 # package installed already, in the testbed, and leaves out removing and installing again.
 # Usage: throwaway_root.sh --keep PACKAGE_DIR --keep WORK_DIR deb_install_test.sh PACKAGE_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 packages=$1 work=$2
 
 [ "$(id -u)" = 0 ] || skip "installing the package needs root"
@@ -35,13 +35,6 @@ fi
 fresh_dir "$work"
 user=quibbetizer-test
 home=$(mktemp -d /tmp/quibbetizer-home-XXXXXX)
-pids=
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
 
 apt_get() {
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y "$@" \
@@ -65,15 +58,8 @@ as_user() {
 }
 
 # The X server lets the user's programs in without a cookie.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>"$work/xvfb.log" &
-pids="$pids $!"
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 30 wm_ready || fail "openbox did not start"
+start_xvfb "$work" 1024x768 30 -ac
+start_openbox "$work" 30
 
 [ -z "$deb" ] || apt_get install "$deb"
 for launcher in quibbet larkspin; do
@@ -96,7 +82,7 @@ fi
 [ ! -e "$folder" ] || fail "the new user has a folder already"
 as_user quibbet >"$work/quibbet.log" 2>&1 &
 editor=$!
-pids="$pids $editor"
+track $editor
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quibbetizer! v1\.0 32bit NT$' | head -n 1) ||
     true
 [ -n "$window" ] || fail "the editor did not appear: $(cat "$work/quibbet.log")"

@@ -6,8 +6,8 @@
 # tests made (deb_package_test), byte for byte.
 # Usage: deb_nocheck_test.sh SOURCE_DIR CHECKED_PACKAGE_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 source=$1 checked=$2 work=$3
 
 need_tools dpkg-buildpackage dh cmp

@@ -11,8 +11,8 @@
 # Usage: deb_package_test.sh SOURCE_DIR VERSION WORK_DIR
 # Leaves the package in WORK_DIR/out for the install test.
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 source=$1 version=$2 work=$3
 
 for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli man readelf; do

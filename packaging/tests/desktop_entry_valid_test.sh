@@ -5,8 +5,8 @@
 # (Debian package desktop-file-utils); any error, warning or hint fails.
 # Usage: desktop_entry_valid_test.sh PARENT... (the folders in each PARENT are looked at)
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 command -v desktop-file-validate >/dev/null ||
     skip "desktop-file-validate is not installed (Debian package desktop-file-utils)"

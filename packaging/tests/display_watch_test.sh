@@ -8,19 +8,13 @@
 # the one watched when an X server is there as well (XWayland).
 # Usage: display_watch_test.sh WATCH WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 watch=$1 work=$2
 need_tools Xvfb timeout
 fresh_dir "$work"
 work=$(cd "$work" && pwd)
-pids=
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "${compositor-}"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+at_end 'rm -rf "${compositor-}"'
 
 # refused STATUS VARIABLES [ARG]: with only VARIABLES set, the watch exits with STATUS and one
 # line on standard error.
@@ -55,27 +49,19 @@ ends_with_display() {
     [ "$watch_status" = 0 ] || fail "$3: the watch ended with status $watch_status"
 }
 
-# -noreset: --check is the server's only client, and a server that resets as it leaves would
-# refuse the watch for that moment.
-Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids="$pids $xvfb"
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-x_display=:$(head -n 1 "$work/display")
+start_xvfb "$work" 640x480 30
+x_display=$DISPLAY
 env -i DISPLAY="$x_display" "$watch" --check || fail "--check: the X display $x_display is there"
 env -i DISPLAY="$x_display" "$watch" &
-ends_with_display $! "$xvfb" "X"
+ends_with_display $! "$xvfb_pid" "X"
 echo "ok: X: --check finds the display; the watch ends with the server, status 0"
 
 if ! command -v sway >/dev/null; then
     echo "PASS (X only: sway is not installed, Debian package sway)"
     exit 0
 fi
-Xvfb -displayfd 3 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-pids="$pids $xvfb"
-wait_for 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-x_display=:$(head -n 1 "$work/display")
+start_xvfb "$work" 640x480 30
+x_display=$DISPLAY
 # sway will not run as root: as root it runs as the user nobody, in a runtime folder of its own.
 compositor=$(mktemp -d /tmp/quibbetizer-watch-XXXXXX)
 chmod 755 "$compositor"
@@ -90,7 +76,7 @@ $as_compositor env -i PATH="$PATH" HOME="$compositor/runtime" XDG_RUNTIME_DIR="$
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$compositor/config" >"$work/sway.log" 2>&1 &
 sway=$!
-pids="$pids $sway"
+track $sway
 wait_for 30 test -S "$compositor/runtime/wayland-1" ||
     fail "sway did not start: $(tail -n 5 "$work/sway.log")"
 wayland=$compositor/runtime/wayland-1

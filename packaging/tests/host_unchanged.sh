@@ -6,14 +6,15 @@
 # is in neither; `compare` runs after all of them and fails, naming each change, when a package
 # was installed, removed or changed, a user or group added, removed or changed, a process of a
 # user no longer in /etc/passwd appeared, or a process started by a test is still running: every
-# test runs with QUIBBETIZER_TEST_RUN=RUN in its environment, which its children inherit (those
-# started with a cleared environment are not seen; a throwaway root ends all of its own).
+# test runs with the suite's mark MARK in its environment, QUIBBETIZER_TEST_MARK=MARK, which its
+# children inherit, or a mark below it (testing/test_lib.sh; those started with a cleared
+# environment are not seen; a throwaway root ends all of its own).
 # Usage: host_unchanged.sh record STATE_DIR
-#        host_unchanged.sh compare STATE_DIR RUN
+#        host_unchanged.sh compare STATE_DIR MARK
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
-[ $# -ge 2 ] || fail "usage: host_unchanged.sh record|compare STATE_DIR [RUN]"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
+[ $# -ge 2 ] || fail "usage: host_unchanged.sh record|compare STATE_DIR [MARK]"
 action=$1 state=$2
 
 packages() {
@@ -56,8 +57,8 @@ record)
         "$(wc -l <"$state/group") groups"
     ;;
 compare)
-    [ $# = 3 ] || fail "usage: host_unchanged.sh compare STATE_DIR RUN"
-    run=$3
+    [ $# = 3 ] || fail "usage: host_unchanged.sh compare STATE_DIR MARK"
+    suite=$3
     [ -f "$state/packages" ] || fail "nothing was recorded in $state"
     mkdir -p "$state/now"
     packages >"$state/now/packages"
@@ -73,13 +74,11 @@ compare)
         done
         lines_only_in "$state/now/userless" "$state/userless" |
             sed 's/^\([0-9]*\) [0-9]* \([0-9]*\) \(.*\)/process \1 (\3) of user \2, who is not in \/etc\/passwd/'
-        # This script and what it starts do not carry the mark: only the tests do.
-        grep -lzxF "QUIBBETIZER_TEST_RUN=$run" /proc/[0-9]*/environ 2>/dev/null |
-            while read -r environ; do
-                dir=${environ%/environ}
-                printf 'process %s (%s) started by a test is still running: %s\n' "${dir#/proc/}" \
-                    "$(cat "$dir/comm" 2>/dev/null)" "$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
-            done
+        # This script and what it starts do not carry the suite's mark: only the tests do.
+        for pid in $(marked_pids "$suite"); do
+            printf 'process %s (%s) started by a test is still running: %s\n' "$pid" \
+                "$(cat "/proc/$pid/comm" 2>/dev/null)" "$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        done
     } >"$state/changes"
     if [ -s "$state/changes" ]; then
         cat "$state/changes" >&2
@@ -87,5 +86,5 @@ compare)
     fi
     echo "PASS: the packages, users, groups and processes are as before the tests"
     ;;
-*) fail "usage: host_unchanged.sh record|compare STATE_DIR [RUN]" ;;
+*) fail "usage: host_unchanged.sh record|compare STATE_DIR [MARK]" ;;
 esac

@@ -7,8 +7,8 @@
 # sudo; then, as root in a throwaway root, with the real apt-get while a lock is held.
 # Usage: install_deps_test.sh INSTALL_DEPS WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 install_deps=$1 work=$2
 
 command -v bash >/dev/null || skip "bash is not installed"
@@ -142,7 +142,7 @@ fcntl.lockf(lock, fcntl.LOCK_EX)
 open(sys.argv[2], "w").close()
 time.sleep(120)' /var/lib/apt/lists/lock "$work/held" &
 holder=$!
-trap 'kill "$holder" 2>/dev/null || :' EXIT
+at_end 'kill "$holder" 2>/dev/null || :'
 wait_for 30 test -e "$work/held" || fail "the lock could not be taken"
 echo "dash un " >"$work/statuses"
 rm "$stubs/apt-get"

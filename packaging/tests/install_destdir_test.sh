@@ -5,8 +5,8 @@
 # entry and the units name the prefix the folder will have once it is moved into place.
 # Usage: install_destdir_test.sh CMAKE BUILD_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 cmake=$1 build=$2 work=$3
 
 fresh_dir "$work"

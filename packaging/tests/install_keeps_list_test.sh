@@ -6,8 +6,8 @@
 # Usage: install_keeps_list_test.sh CMAKE BUILD_DIR WORK_DIR
 # Leaves the installed folder at WORK_DIR/Quibbetizer folder! for the validation tests.
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 cmake=$1 build=$2 work=$3
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"

@@ -9,8 +9,8 @@
 # compared with what the build needs as apt reads debian/control, and its figures printed.
 # Usage: install_purposes_test.sh SOURCE_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 source=$1 work=$2
 
 need_tools bash apt-get apt-cache awk

@@ -6,8 +6,8 @@
 # that the installed quibbetizer-show gives the desktop that picture.
 # Usage: installed_larkspin_runs_test.sh INSTALL_WORK_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 folder="$1/Quibbetizer folder!" work=$2
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"
@@ -24,15 +24,17 @@ cmp "$picture" "$work/data/Quibbetizer/Quib.bmp" || fail "Quib.bmp is not the sa
 
 # Then, as the unit does, the installed quibbetizer-show: here a MATE desktop's settings on a
 # private D-Bus session take the picture Larkspin! wrote.
-if command -v dbus-run-session >/dev/null && command -v gsettings >/dev/null &&
+if command -v dbus-daemon >/dev/null && command -v gsettings >/dev/null &&
     gsettings list-schemas | grep -qx org.mate.background; then
-    mkdir -p "$work/home" "$work/runtime"
+    mkdir -p "$work/home" "$work/runtime" "$work/bus"
     chmod 700 "$work/runtime"
-    shown=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
-        XDG_RUNTIME_DIR="$work/runtime" \
-        XDG_DATA_HOME="$work/data" XDG_CURRENT_DESKTOP=MATE GSETTINGS_BACKEND=dconf \
-        dbus-run-session -- sh -c '"$1" && gsettings get org.mate.background picture-filename' \
-        sh "$folder/quibbetizer-show") || fail "the installed quibbetizer-show failed"
+    unset DISPLAY WAYLAND_DISPLAY
+    HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/runtime
+    XDG_DATA_HOME=$work/data XDG_CURRENT_DESKTOP=MATE GSETTINGS_BACKEND=dconf
+    export HOME XDG_CONFIG_HOME XDG_RUNTIME_DIR XDG_DATA_HOME XDG_CURRENT_DESKTOP GSETTINGS_BACKEND
+    start_session_bus "$work/bus"
+    "$folder/quibbetizer-show" || fail "the installed quibbetizer-show failed"
+    shown=$(gsettings get org.mate.background picture-filename)
     # A fresh name for the picture: a hard link beside it in shown/.
     case $shown in
     "'$work/data/Quibbetizer/shown/"*".bmp'") ;;

@@ -11,8 +11,8 @@
 # Usage: launcher_test.sh LAUNCHER PROGRAM_DIR MAKE_DATABASE WORK_DIR
 # The launcher runs PROGRAM_DIR/Quibbet!, which this test fills in.
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 launcher=$1 programs=$2 make_database=$3 work=$4
 
 command -v sqlite3 >/dev/null || skip "sqlite3 is not installed (Debian package sqlite3)"

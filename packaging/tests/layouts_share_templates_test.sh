@@ -6,8 +6,8 @@
 # the programs are (and the service's manual, which the folder does not ship).
 # Usage: layouts_share_templates_test.sh PACKAGE_FILES_DIR FOLDER...
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 package=$1
 shift
 
@@ -17,7 +17,7 @@ without_place() {
 }
 
 compare=$(mktemp -d)
-trap 'rm -rf "$compare"' EXIT
+at_end 'rm -rf "$compare"'
 checked=0
 for folder in "$@"; do
     for file in applications/example.quibbetizer.Quibbet.desktop \

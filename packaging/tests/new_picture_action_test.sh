@@ -4,7 +4,7 @@
 # The editor's desktop action "New Picture Now", launched as a desktop launches it (GLib's
 # GDesktopAppInfo.launch_action, through python3-gi), for a fresh user in a throwaway root with
 # the package installed and a folder install moved into the user's home, on Xvfb with openbox:
-#   under a real user manager (user_manager.sh), the run is larkspin.service's, as the timer's
+#   under a real user manager (testing/user_manager.sh), the run is larkspin.service's, as the timer's
 #   is: Quib.bmp is replaced with a picture of the list and quibbetizer-show follows; a failed
 #   run shows Larkspin!'s error box, as the service's, and the service ends failed;
 #   the folder's action runs the folder's own service, on the folder's own list;
@@ -15,8 +15,8 @@
 # Usage: new_picture_action_test.sh PACKAGE_DIR INSTALLED_FOLDER WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/user_manager.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 if [ "${1-}" != --inside ]; then
     packages=$1 installed=$2 work=$3
@@ -94,7 +94,7 @@ um_quiet_machine_units "$home"
 um_boot "$work"
 um_start "$user"
 
-um_xvfb "$home/xvfb.pid" "$work" 30
+um_xvfb "$work" 30
 um_openbox "$work"
 
 package_entry=/usr/share/applications/example.quibbetizer.Quibbet.desktop

@@ -4,8 +4,8 @@
 # Compiles the Windows branch of platform/ with the MinGW cross compiler, warnings as errors.
 # Usage: platform_win32_compiles_test.sh PLATFORM_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 platform=$1 work=$2
 
 compiler=i686-w64-mingw32-g++

@@ -9,8 +9,8 @@
 # dash, the /bin/sh of Debian.
 # Usage: session_starter_test.sh SESSION_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 starter=$1 work=$2
 need_tools dash
 fresh_dir "$work"

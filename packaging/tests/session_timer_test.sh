@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The hourly picture in a real desktop session, as a display manager starts one: the package
 # installed in a throwaway root, a fresh user with a saved list and a real systemd user manager
-# (user_manager.sh), Xvfb, then /etc/X11/Xsession with the Exec= of the desktop's
+# (testing/user_manager.sh), Xvfb, then /etc/X11/Xsession with the Exec= of the desktop's
 # /usr/share/xsessions/SESSION.desktop, as the user, with the variables a display manager sets.
 #   first login: the user turns the timer on inside the session, as the README says (enable
 #   --now); runs replace Quib.bmp and the screen shows it;
@@ -18,9 +18,8 @@
 # Usage: session_timer_test.sh SESSION PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/user_manager.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 session=$1
 
 # session_tools: what the desktop's session runs, besides its session manager, for a desktop
@@ -110,17 +109,14 @@ login() {
     login_dir=$work/login$1
     mkdir -p "$login_dir"
     chown "$id:$id" "$login_dir"
-    um_xvfb "$login_dir/xvfb.pid" "$login_dir" 60
-    xvfb_pid=$um_xvfb_pid
+    um_xvfb "$login_dir" 60
     # The session leader becomes Xsession: its pid is the session's process group.
     # shellcheck disable=SC2086 # the Exec line is split as a display manager splits it
-    um_as_user_pid "$login_dir/session.pid" env SHELL=/bin/sh XDG_SESSION_TYPE=x11 \
-        XDG_SESSION_CLASS=user XDG_SESSION_DESKTOP="$session" DESKTOP_SESSION="$session" \
-        ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} \
-        setsid /etc/X11/Xsession $session_exec >"$login_dir/session.log" 2>&1 &
-    wait_for 10 test -s "$login_dir/session.pid" || fail "the session did not start"
-    session_pid=$(cat "$login_dir/session.pid")
-    um_pids="$um_pids $session_pid"
+    start_in_background --as um_as_user "$login_dir/session.log" env SHELL=/bin/sh \
+        XDG_SESSION_TYPE=x11 XDG_SESSION_CLASS=user XDG_SESSION_DESKTOP="$session" \
+        DESKTOP_SESSION="$session" ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} \
+        setsid /etc/X11/Xsession $session_exec
+    session_pid=$started_pid
     wait_for 120 session_target ||
         fail "login $1: no target for the timer started: $(session_log)"
     [ "$(um_ctl is-active quibbetizer-session.target graphical-session.target | grep -cx active)" = 1 ] ||

@@ -14,8 +14,8 @@
 #        SESSION_SCRIPT PACKAGING_DIR
 # Leaves the folders under WORK_DIR/odd for the validation tests.
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 setup=$1 make_database=$2 larkspin=$3 work=$4 show=$5 session=$6 packaging=$7
 timer=$packaging/systemd/larkspin.timer
 

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cinnamon: the real cinnamon-session on a real X server, in a session of its own
-# (show_session_lib.sh), with what it starts: cinnamon (the window manager and compositor),
+# (testing/desktop.sh), with what it starts: cinnamon (the window manager and compositor),
 # csd-background (which draws the picture set in org.cinnamon.desktop.background) and
 # nemo-desktop. quibbetizer-show is run in rounds and a screenshot of the screen must show
 # Quib.bmp each time: the first picture; replaced twice (whether Cinnamon follows the rename
@@ -12,15 +12,14 @@
 # Usage: show_cinnamon_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/show_session_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 if [ "${3-}" = --inside ]; then
     # No screensaver or blanking while the test looks at the screen.
     gsettings set org.cinnamon.desktop.session idle-delay 0
-    start_xvfb "$work" 1024x768
+    start_xvfb "$work" 1024x768 60
     # As a display manager starts it: nemo-desktop leaves the background to Cinnamon only then.
     DESKTOP_SESSION=cinnamon XDG_SESSION_DESKTOP=cinnamon XDG_SESSION_TYPE=x11 \
         cinnamon-session --session cinnamon >"$work/cinnamon-session.log" 2>&1 &
@@ -46,7 +45,7 @@ if [ "${3-}" = --inside ]; then
 fi
 
 need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings dbus-send dbus-daemon \
-    dbus-run-session Xvfb xprop import dash convert setsid
+    Xvfb xprop import dash convert setsid
 gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
     skip "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
 if [ "$(id -u)" -eq 0 ]; then
@@ -56,21 +55,21 @@ if [ "$(id -u)" -eq 0 ]; then
     fresh_dir "$work"
     cp "$show" "$work/quibbetizer-show.tested"
     show=$work/quibbetizer-show.tested
-    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" sh -eu -c '
-        here=$1 show=$2 work=$3
+    sh "$here/throwaway_root.sh" --keep "$work" --keep "$here" --keep "$testing_dir" sh -eu -c '
+        here=$1 testing=$2 show=$3 work=$4
         useradd --create-home --user-group quibbetizer-tester
         copy=/tmp/quibbetizer-cinnamon-test
-        mkdir -p "$copy/work"
-        cp "$here/test_lib.sh" "$here/show_lib.sh" "$here/show_session_lib.sh" \
-            "$here/show_cinnamon_test.sh" "$copy/"
+        mkdir -p "$copy/work" "$copy/packaging/tests"
+        cp -R "$testing" "$copy/"
+        cp "$here/show_cinnamon_test.sh" "$copy/packaging/tests/"
         cp "$show" "$copy/quibbetizer-show"
         chown -R quibbetizer-tester: "$copy"
         status=0
-        runuser -u quibbetizer-tester -- \
-            sh "$copy/show_cinnamon_test.sh" "$copy/quibbetizer-show" "$copy/work" || status=$?
+        runuser -u quibbetizer-tester -- sh "$copy/packaging/tests/show_cinnamon_test.sh" \
+            "$copy/quibbetizer-show" "$copy/work" || status=$?
         cp -R "$copy/work/." "$work/"
         exit "$status"
-    ' sh "$here" "$show" "$work"
+    ' sh "$here" "$testing_dir" "$show" "$work"
     exit
 fi
 run_inside in_private_session

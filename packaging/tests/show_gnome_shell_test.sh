@@ -2,17 +2,15 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # GNOME Shell, the real one, headless on Wayland with a virtual monitor, in a session of its own
-# (show_session_lib.sh): quibbetizer-show is run in rounds and the shell's own screenshots must
+# (testing/desktop.sh): quibbetizer-show is run in rounds and the shell's own screenshots must
 # show Quib.bmp each time: the first picture; replaced twice (whether the shell follows the
 # rename alone is reported); back after the user showed a picture of their own; replaced just
 # as the user chose their own, and while it was shown; and with the dark style, where
 # picture-uri-dark is the key drawn.
 # Usage: show_gnome_shell_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/show_session_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 # The shell takes screenshots only for a few callers known by their bus name, one of them the
@@ -42,7 +40,7 @@ if [ "${3-}" = --inside ]; then
         "$python" -c "$screenshot_py" "$1"
     }
     await_first_screenshot "GNOME Shell" "$work/gnome-shell.log"
-    key=picture-uri
+    key='picture-uri'
     named_picture() {
         gsettings get org.gnome.desktop.background "$key" | sed "s|^'file://||; s|'\$||"
     }
@@ -60,14 +58,14 @@ if [ "${3-}" = --inside ]; then
     await_screen "$cyan_rgb" "round 5: the user's own dark picture"
     new_picture "$XDG_DATA_HOME" "$orange"
     show_now "round 5"
-    key=picture-uri-dark
+    key='picture-uri-dark'
     key_holds_picture "round 5"
     await_screen "$orange_rgb" "round 5: Quib.bmp in the dark style"
     echo "round 5: the dark style's key names Quib.bmp and it is shown"
     exit 0
 fi
 
-need_tools gnome-shell gsettings dbus-send dbus-daemon dbus-run-session dash convert setsid
+need_tools gnome-shell gsettings dbus-send dbus-daemon dash convert setsid
 for schema in org.gnome.desktop.background org.gnome.desktop.interface; do
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done

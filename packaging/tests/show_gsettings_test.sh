@@ -9,14 +9,15 @@
 # so a second run gives a new fresh name and removes the first.
 # Usage: show_gsettings_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 # Inside one D-Bus session: two runs, and after each what dconf holds and the fresh names.
 if [ "${3-}" = --inside ]; then
     export GSETTINGS_BACKEND=dconf
+    mkdir -p "$work/bus"
+    start_session_bus "$work/bus"
     folder=$4
     for round in 1 2; do
         dash "$show"
@@ -30,7 +31,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools gsettings dconf dbus-run-session dash convert gio flock
+need_tools gsettings dconf dbus-daemon dash convert gio flock
 for schema in org.gnome.desktop.background org.cinnamon.desktop.background org.mate.background; do
     gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
 done
@@ -94,7 +95,7 @@ while IFS='|' read -r desktop home_kind data_home key value; do
     new_picture "$picture_home" "$orange"
     folder=$picture_home/Quibbetizer
     XDG_CONFIG_HOME=$W/config-$checked XDG_CURRENT_DESKTOP=$desktop \
-        dbus-run-session -- sh "$0" "$show" "$W" --inside "$folder" 2>"$W/errors" ||
+        sh "$0" "$show" "$W" --inside "$folder" 2>"$W/errors" ||
         fail "$desktop: $(cat "$W/errors")"
     unset XDG_DATA_HOME
     first=$(cat "$W/shown1") second=$(cat "$W/shown2")

@@ -15,9 +15,8 @@
 # refused with one line and nothing handed over.
 # Usage: show_kde_lxqt_standin_records_args_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock
@@ -43,7 +42,7 @@ wait
 STANDIN
 chmod +x "$work/desktop/pcmanfm-qt"
 desktop_pid=
-trap '[ -z "$desktop_pid" ] || kill "$desktop_pid" 2>/dev/null || :' EXIT
+at_end '[ -z "$desktop_pid" ] || kill "$desktop_pid" 2>/dev/null || :'
 # start_desktop XDG_CONFIG_DIRS ARG...: that process, started with that search path.
 start_desktop() {
     [ -z "$desktop_pid" ] || kill "$desktop_pid"

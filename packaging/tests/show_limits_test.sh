@@ -10,15 +10,14 @@
 # before the kill: the test takes about a minute.)
 # Usage: show_limits_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock timeout
 fresh_dir "$work"
 # Whatever a failed check leaves behind goes with the test.
-trap 'for pid in $(cat "$work"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || :; done' EXIT
+at_end 'for pid in $(cat "$work"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null || :; done'
 
 mkdir -p "$work/bin"
 # Answers for a plasmashell on the bus; told a picture (its URI appended to "told"), with the

@@ -11,16 +11,10 @@
 # new one either way. Nothing the session started is left running.
 # Usage: show_lxqt_session_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/real_desktop_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
-
-if [ "${3-}" != --inside ]; then
-    need_lxqt
-    run_inside in_desktop_login
-fi
+desktop_login_test "${3-}" need_lxqt
 
 start_lxqt "$work" "$odd_home"
 show_rounds lxqt_set_wallpaper

@@ -11,41 +11,31 @@
 # its path). The desktop's own defaults come from the XDG_CONFIG_DIRS it was started with.
 # Usage: show_lxqt_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-run-session dbus-send dbus-update-activation-environment \
+    need_tools dash Xvfb xwininfo pcmanfm-qt dbus-daemon dbus-send dbus-update-activation-environment \
         import convert flock
     fresh_dir "$work"
     clean_session "$work/home"
-    dbus-run-session -- sh "$0" "$show" "$work" --inside || fail "see above"
+    sh "$0" "$show" "$work" --inside || fail "see above"
     echo "PASS"
     exit 0
 fi
 
-pids=
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
-}
-trap stop_all EXIT
+start_session_bus "$work"
 data=$HOME/.local/share
 folder=$data/Quibbetizer
 mkdir -p "$work/xdg/pcmanfm-qt/lxqt"
 printf '[Desktop]\nWallpaperMode=stretch\nBgColor=#000000\n' >"$work/xdg/pcmanfm-qt/lxqt/settings.conf"
 export XDG_CURRENT_DESKTOP=LXQt
 
-start_xvfb "$work"
-pids="$pids $xvfb_pid"
+start_xvfb "$work" 320x240 60
 # As a session's start does: what the bus starts finds the display (Qt 6.8 asks the desktop
 # portal, whose GTK backend otherwise fails again at each of pcmanfm-qt's calls).
 dbus-update-activation-environment DISPLAY
-
-shot_root() {
-    import -window root "$work/shot.png"
-}
 
 on_bus() {
     dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -63,7 +53,7 @@ pcmanfm() {
     for start in 1 2 3; do
         XDG_CONFIG_DIRS=$work/xdg pcmanfm-qt "$@" >>"$work/pcmanfm.log" 2>&1 &
         pcmanfm_pid=$!
-        pids="$pids $pcmanfm_pid"
+        track $pcmanfm_pid
         # A busy machine starts it slowly, as it does the desktop shells.
         wait_for 120 on_bus || fail "pcmanfm-qt $* did not come onto the bus: $(cat "$work/pcmanfm.log")"
         # As in a session, the desktop is drawn before anyone changes it.

@@ -2,20 +2,18 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # MATE: the real caja drawing the desktop on a real X server, in a session of its own
-# (show_session_lib.sh): quibbetizer-show is run in rounds and a screenshot of the screen must
+# (testing/desktop.sh): quibbetizer-show is run in rounds and a screenshot of the screen must
 # show Quib.bmp each time: the first picture; replaced twice (whether caja follows the rename
 # alone is reported); back after the user showed a picture of their own; replaced just as the
 # user chose their own, and while it was shown.
 # Usage: show_mate_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/show_session_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 if [ "${3-}" = --inside ]; then
-    start_xvfb "$work" 1024x768
+    start_xvfb "$work" 1024x768 60
     caja --no-default-window --force-desktop >"$work/caja.log" 2>&1 &
     await_bus_name org.mate.Caja caja "$work/caja.log"
     # shellcheck disable=SC2317 # called through wait_for
@@ -37,7 +35,7 @@ if [ "${3-}" = --inside ]; then
     exit 0
 fi
 
-need_tools caja gsettings dbus-send dbus-daemon dbus-run-session Xvfb xwininfo import dash convert setsid
+need_tools caja gsettings dbus-send dbus-daemon Xvfb xwininfo import dash convert setsid
 gsettings list-schemas | grep -qxF org.mate.background ||
     skip "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
 run_inside in_private_session

@@ -9,16 +9,10 @@
 # leaves the old one on screen.
 # Usage: show_plasma_odd_path_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/real_desktop_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
-
-if [ "${3-}" != --inside ]; then
-    need_plasma
-    run_inside in_desktop_login
-fi
+desktop_login_test "${3-}" need_plasma
 
 start_plasma "$work" home
 for data_home in "$HOME/it's mine" "$HOME/back\\slash" "$HOME/$odd_home"; do

@@ -13,16 +13,10 @@
 # running.
 # Usage: show_plasma_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/real_desktop_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
-
-if [ "${3-}" != --inside ]; then
-    need_plasma
-    run_inside in_desktop_login
-fi
+desktop_login_test "${3-}" need_plasma
 
 # plasma-apply-wallpaperimage, the user's tool here, takes no "'" or "\" in a path; such paths
 # are show_plasma_odd_path_test's.

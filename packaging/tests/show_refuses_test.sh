@@ -6,9 +6,8 @@
 # status 1, and leaves the home folder as it was. Then --help and an unknown argument.
 # Usage: show_refuses_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert

@@ -1,17 +1,19 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every shell script of the project, as written and as installed: the .sh and .sh.in files
-# under packaging/ and scripts/, the renderings given, and the scripts in the installed folder.
-# Each parses (dash -n for sh, bash -n for bash; a file without a "#!" line is sourced by sh),
+# Every shell script of the project, as written and as installed: the .sh, .bash and .sh.in
+# files of the tree (the tests' library in testing/, the tests, the benchmarks, packaging/ and
+# scripts/), the renderings given, and the scripts in the installed folder.
+# Each parses (dash -n for sh, bash -n for bash; a file without a "#!" line is sourced by sh
+# unless a "shellcheck shell=bash" line says otherwise),
 # and shellcheck finds nothing in it: the shipped ones at every severity, the tests (whose
 # assertions use "A && B || fail" on purpose) from warnings up, following what they source.
 # checkbashisms, where installed, finds nothing in the sh ones; man formats quibbetizer-show's
 # page without a warning.
 # Usage: show_script_lint_test.sh SOURCE_DIR MANUAL_PAGE INSTALLED_FOLDER [RENDERED_SCRIPT...]
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 root=$1 manual=$2 installed=$3
 shift 3
 
@@ -20,11 +22,12 @@ command -v bash >/dev/null || skip "bash is not installed"
 command -v shellcheck >/dev/null || skip "shellcheck is not installed"
 [ -d "$installed" ] || fail "no installed folder at $installed"
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_end 'rm -rf "$scratch"'
 
 # The scripts, one a line: the sources, the renderings, and what the install made of them.
 scripts=$(
-    find "$root/packaging" "$root/scripts" -type f \( -name '*.sh' -o -name '*.sh.in' \) | LC_ALL=C sort
+    find "$root" -path "$root/build*" -prune -o -path "$root/.git" -prune -o -type f \
+        \( -name '*.sh' -o -name '*.bash' -o -name '*.sh.in' \) -print | LC_ALL=C sort
     for rendered in "$@"; do
         printf '%s\n' "$rendered"
     done
@@ -47,8 +50,8 @@ while IFS= read -r script; do
     '#!'*bash*) shell='bash' ;;
     '#!'*sh) shell='sh' ;;
     '#!'*) fail "$script: not a shell script: $first" ;;
-    # Sourced by the others.
-    *) shell='sh' ;;
+    # Sourced by the others, by sh unless it says bash.
+    *) if grep -q '^# shellcheck shell=bash' "$script"; then shell='bash'; else shell='sh'; fi ;;
     esac
     if [ "$shell" = bash ]; then
         bash -n "$script" || fail "bash cannot parse $script"
@@ -56,10 +59,14 @@ while IFS= read -r script; do
         dash -n "$script" || fail "dash cannot parse $script"
     fi
     case $script in
-    "$root/packaging/tests/"*)
-        # Tests source their helpers beside them.
-        (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR -S warning "$(basename "$script")") ||
-            fail "shellcheck found the above in $script"
+    "$root/testing/"* | "$root/"*/tests/* | "$root/faults/"*)
+        # Tests source the library, which brings in its modules from beside it.
+        (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR -P "$root/testing" \
+            -S warning "$(basename "$script")") || fail "shellcheck found the above in $script"
+        ;;
+    "$root/bench/"*)
+        (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR -P "$root/testing" \
+            "$(basename "$script")") || fail "shellcheck found the above in $script"
         ;;
     # What a shipped script sources (run.sh, the data-folder rule) is followed from beside it.
     *) (cd "$(dirname "$script")" && shellcheck -s "$shell" -x -P SCRIPTDIR "$(basename "$script")") ||

@@ -14,9 +14,8 @@
 # nobody.
 # Usage: show_sway_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 if [ "${3-}" != --inside ]; then
@@ -33,13 +32,7 @@ fi
 # The runtime folders are plain ones, as /run/user/UID is, whatever the build path holds:
 # quibbetizer-show refuses one whose name sway would read apart.
 runtimes=$(mktemp -d /tmp/quibbetizer-sway-XXXXXX)
-pids=
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
-    rm -rf "$runtimes"
-}
-trap stop_all EXIT
-trap 'exit 1' HUP INT TERM
+at_end 'rm -rf "$runtimes"'
 
 # swaybg_gone PID: no swaybg runs as PID.
 swaybg_gone() {
@@ -53,7 +46,7 @@ start_sway() {
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         sway -c "$work/$1.config" >"$work/$1.log" 2>&1 &
     sway_pid=$!
-    pids="$pids $sway_pid"
+    track $sway_pid
     tries=200
     until [ -n "$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name 'sway-ipc.*')" ]; do
         kill -0 "$sway_pid" 2>/dev/null || fail "sway did not start: $(cat "$work/$1.log")"
@@ -133,7 +126,7 @@ while IFS='|' read -r name desktop config; do
         await_colour "${colour#*|}" "$work/shot.png" shot
         if [ "$name" != "${name#wlroots}" ]; then
             pid=$(cat "$record")
-            pids="$pids $pid"
+            track $pid
             [ "$(cat "/proc/$pid/comm")" = swaybg ] || fail "$name: $record names no swaybg"
             for old in $started; do
                 # The swaybg started before is stopped (and reaped by init) once replaced.

@@ -9,15 +9,14 @@
 # a folder or a symbolic link is refused at once, naming it. Refused runs change nothing.
 # Usage: show_turns_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 need_tools dash convert flock
 fresh_dir "$work"
 holder=
-trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null || :' EXIT
+at_end '[ -z "$holder" ] || kill "$holder" 2>/dev/null || :'
 
 mkdir -p "$work/bin"
 # Answers for a plasmashell on the bus; tells it after a second: appends the URI to "told", and

@@ -7,23 +7,12 @@
 # replaced a second run shows the new one. One home has quotes, "$", a line break and "é".
 # Usage: show_x11_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(dirname "$0")
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 
 need_tools dash Xvfb openbox import convert hsetroot feh display
 fresh_dir "$work"
-pids=
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
-}
-trap stop_all EXIT
-
-shot_root() {
-    import -window root "$work/shot.png"
-}
-
 dash=$(command -v dash)
 odd=$(printf 'q%su"o$t\né' "'")
 # tool|home
@@ -41,10 +30,8 @@ while IFS='|' read -r tool home_name; do
     for command in timeout tr od awk sed grep sort cat date ln cp rm rmdir mkdir sleep setsid "$tool"; do
         ln -s "$(command -v "$command")" "$bin/$command"
     done
-    start_xvfb "$work/$checked"
-    pids="$pids $xvfb_pid"
-    openbox >"$work/$checked/openbox.log" 2>&1 &
-    pids="$pids $!"
+    start_xvfb "$work/$checked" 320x240 60
+    start_openbox "$work/$checked" 30
     export XDG_CURRENT_DESKTOP=openbox
 
     for colour in "$orange|$orange_rgb" "$blue|$blue_rgb"; do
@@ -52,8 +39,7 @@ while IFS='|' read -r tool home_name; do
         PATH=$bin "$dash" "$show" || fail "$tool: the run failed"
         await_colour "${colour#*|}" "$work/shot.png" shot_root
     done
-    kill $pids 2>/dev/null
-    pids=
+    end_tracked
     echo "ok: $tool"
     checked=$((checked + 1))
 done <<CASES

@@ -12,16 +12,10 @@
 # started is left running.
 # Usage: show_xfce_session_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
-. "$here/real_desktop_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
-
-if [ "${3-}" != --inside ]; then
-    need_desktop_session xfwm4 xfdesktop xfconf-query
-    run_inside in_desktop_login
-fi
+desktop_login_test "${3-}" need_desktop_session xfwm4 xfdesktop xfconf-query
 
 image_properties() {
     xfconf-query -c xfce4-desktop -l 2>/dev/null | grep '/last-image$' || :

@@ -14,14 +14,13 @@
 # property names it already), so nothing piles up and nothing shown goes missing.
 # Usage: show_xfce_test.sh SHOW_SCRIPT WORK_DIR
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/show_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 show=$1 work=$2
 xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
 
 if [ "${3-}" != --inside ]; then
-    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-run-session
+    need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-daemon
     [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
     fresh_dir "$work"
     odd=$(printf 'q%su"o$t\né' "'")
@@ -29,29 +28,22 @@ if [ "${3-}" != --inside ]; then
         mkdir -p "$work/$case"
         home=$work/$case/home
         [ "$case" != xfdesktop-running ] || home=$work/$case/$odd
-        # The session bus starts with this environment, so its services see only this home.
         clean_session "$home" "$work/$case/runtime"
-        dbus-run-session -- sh "$0" "$show" "$work/$case" --inside "$case" ||
-            fail "$case failed"
+        sh "$0" "$show" "$work/$case" --inside "$case" || fail "$case failed"
     done
     echo "PASS"
     exit 0
 fi
 case=$4
-pids=
-# Each case's X server is gone before the next starts, which may otherwise pick its number.
-stop_all() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || :; done
-    for pid in $pids; do wait "$pid" 2>/dev/null || :; done
-}
-trap stop_all EXIT
+# The session bus starts with this environment, so its services see only this home.
+start_session_bus "$work"
+# Each case's X server is gone before the next starts, which may otherwise pick its number: the
+# case ends what it started, and waits for it.
 data=$HOME/.local/share
 shown=$data/Quibbetizer/shown
 
-start_xvfb "$work"
-pids="$pids $xvfb_pid"
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
+start_xvfb "$work" 320x240 60
+start_openbox "$work" 10
 openbox_ready() {
     xprop -root _NET_NUMBER_OF_DESKTOPS | grep -q ' = 4$'
 }
@@ -59,9 +51,9 @@ xvfb_state() {
     if kill -0 "$xvfb_pid" 2>/dev/null; then echo running; else echo gone; fi
 }
 wait_for 10 openbox_ready ||
-    fail "openbox did not start: $(cat "$work/openbox.log"); Xvfb on $DISPLAY, $(xvfb_state): $(cat "$work/xvfb.log")"
+    fail "openbox made no four workspaces: $(cat "$work/openbox.log"); Xvfb on $DISPLAY, $(xvfb_state): $(cat "$work/xvfb.log")"
 "$xfconfd" >"$work/xfconfd.log" 2>&1 &
-pids="$pids $!"
+track $!
 # The pictures xfdesktop shows, one per monitor and workspace. A system's defaults may also give
 # the old per-monitor form that no xfdesktop of today reads (desktop-base 13 does, for monitor0
 # and monitor1, through libxfce4util's profile folder); those are said, and left alone.
@@ -81,7 +73,7 @@ xfdesktop_ready() {
 
 start_xfdesktop() {
     xfdesktop >"$work/xfdesktop.log" 2>&1 &
-    pids="$pids $!"
+    track $!
     wait_for 10 xfdesktop_ready ||
         fail "xfdesktop made no desktop window: $(cat "$work/xfdesktop.log")"
 }
@@ -107,10 +99,6 @@ start_xfdesktop_and_see() {
     else
         fail "xfdesktop wrote $(image_properties)"
     fi
-}
-
-shot_root() {
-    import -window root "$work/shot.png"
 }
 
 # named_by_properties: the fresh names that the properties name, one a line.

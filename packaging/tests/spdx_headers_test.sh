@@ -5,8 +5,8 @@
 # Skipped outside a git checkout, where the tracked files are not known.
 # Usage: spdx_headers_test.sh SOURCE_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 source_dir=$1
 
 command -v git >/dev/null || skip "git is not installed"

@@ -10,8 +10,8 @@
 # Usage: systemd_units_valid_test.sh PACKAGE_TIMER PARENT...
 # (the folders in each PARENT are looked at)
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 package_timer=$1
 shift
 
@@ -19,7 +19,7 @@ command -v systemd-analyze >/dev/null || skip "systemd-analyze is not installed 
 # A runtime folder of its own, so that no user session is needed: short, as the sockets of
 # the units verify reads must fit in one, whatever the build path.
 runtime=$(mktemp -d /tmp/quibbetizer-units-XXXXXX)
-trap 'rm -rf "$runtime"' EXIT
+at_end 'rm -rf "$runtime"'
 chmod 700 "$runtime"
 checked=0
 for parent in "$@"; do

@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The package's timer under a real systemd user manager, as a fresh user, inside a throwaway
-# root (the package installed there, the user added there, the manager as user_manager.sh
+# root (the package installed there, the user added there, the manager as testing/user_manager.sh
 # starts it):
 #   with the timer enabled and no graphical session (a new login without a desktop): nothing
 #   runs, nothing fails, the journal holds no run;
@@ -22,8 +22,8 @@
 # Usage: user_manager_timer_test.sh PACKAGE_DIR WORK_DIR
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/test_lib.sh"
-. "$here/user_manager.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 if [ "${1-}" != --inside ]; then
     packages=$1 work=$2
@@ -104,8 +104,7 @@ echo "ok: no graphical session, no run, no failed unit"
 # x_session: Xvfb and openbox, then the line the README puts into ~/.xinitrc before the window
 # manager. Sets xvfb_pid.
 x_session() {
-    um_xvfb "$home/x/xvfb.pid" "$work" 30
-    xvfb_pid=$um_xvfb_pid
+    um_xvfb "$work" 30
     um_openbox "$work"
     um_as_user /usr/lib/quibbetizer/quibbetizer-session >"$work/session.log" 2>&1 ||
         fail "quibbetizer-session failed: $(cat "$work/session.log")"

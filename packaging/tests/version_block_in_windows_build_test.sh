@@ -5,8 +5,8 @@
 # section holding the maker's name in UTF-16, as the version block stores it.
 # Usage: version_block_in_windows_build_test.sh CMAKE CMAKE_DIR VERSION MAKER WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 cmake=$1 cmake_dir=$2 version=$3 maker=$4 work=$5
 
 for tool in i686-w64-mingw32-g++ i686-w64-mingw32-windres i686-w64-mingw32-objdump; do

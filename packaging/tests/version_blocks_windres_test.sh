@@ -5,8 +5,8 @@
 # compares the whole resource with the values written out below.
 # Usage: version_blocks_windres_test.sh RC_DIR WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 rc_dir=$1 work=$2
 
 windres=i686-w64-mingw32-windres

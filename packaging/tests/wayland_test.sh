@@ -9,8 +9,8 @@
 # sway will not run as root, so as root it runs as the user nobody.
 # Usage: wayland_test.sh QUIBBET LARKSPIN MAKE_PICTURE_DATABASE LARKSPIN_DESKTOP_ENTRY_NAME WORK_DIR
 set -eu
-lib_dir=$(dirname "$0")
-. "$lib_dir/test_lib.sh"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 quibbet=$1 larkspin=$2 make_database=$3 entry_name=$4 work=$5
 
 for tool in sway swaymsg grim convert sqlite3 timeout; do
@@ -33,14 +33,7 @@ if [ "$(id -u)" = 0 ]; then
     as_compositor="runuser -u nobody --"
     chown nobody: "$compositor/runtime"
 fi
-pids=
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    for pid in $pids; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$compositor"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+at_end 'rm -rf "$compositor"'
 
 # Fixed-size windows float; with no borders a screenshot shows exactly the window's surface on
 # the magenta background.
@@ -54,7 +47,7 @@ EOF
 $as_compositor env -i PATH="$PATH" HOME="$compositor/runtime" XDG_RUNTIME_DIR="$compositor/runtime" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$compositor/config" >"$work/sway.log" 2>&1 &
-pids="$pids $!"
+track $!
 compositor_ready() {
     set -- "$compositor"/runtime/sway-ipc.*.sock
     [ -S "$1" ] && [ -S "$compositor/runtime/wayland-1" ] && SWAYSOCK=$1 swaymsg -t get_version >/dev/null 2>&1
@@ -81,7 +74,7 @@ save_one_entry "$folder/Quibbet!.mdb" "$picture"
 
 # --- the updater: its window appears, and the run completes -------------------------------
 swaymsg --raw --monitor --type subscribe '["window"]' >"$work/events" 2>&1 &
-pids="$pids $!"
+track $!
 sleep 0.5 # the subscription is in place before the window can appear
 (cd "$folder" && XDG_DATA_HOME="$work/data" timeout 60 "$larkspin") >"$work/larkspin.log" 2>&1 ||
     fail "Larkspin! failed on Wayland: $(cat "$work/larkspin.log"); sway said: $(tail -n 5 "$work/sway.log")"
@@ -98,7 +91,7 @@ echo "ok: Larkspin! showed its window and copied the picture"
 # --- the editor: its window at its twips size ----------------------------------------------
 (cd "$folder" && exec "$quibbet") >"$work/quibbet.log" 2>&1 &
 editor=$!
-pids="$pids $editor"
+track $editor
 mapped() {
     swaymsg --type get_tree | grep -q '"name": "Quibbetizer! v1.0 32bit NT"'
 }

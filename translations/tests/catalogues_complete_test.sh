@@ -5,10 +5,11 @@
 # sources into a copy of each catalogue finds nothing new and nothing unfinished.
 # Usage: catalogues_complete_test.sh LUPDATE SOURCE_DIR WORK_DIR CATALOGUE...
 set -eu
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 lupdate=$1 source=$2 work=$3
 shift 3
-rm -rf "$work"
-mkdir -p "$work"
+fresh_dir "$work"
 status=0
 for catalogue in "$@"; do
     copy=$work/$(basename "$catalogue")

@@ -5,9 +5,10 @@
 # error line (the same text as its box) is in German in the first and in English in the second.
 # Usage: larkspin_speaks_test.sh LARKSPIN WORK_DIR
 set -eu
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 program=$1 work=$2
-rm -rf "$work"
-mkdir -p "$work"
+fresh_dir "$work"
 status=0
 # check LANG EXPECTED: the line Larkspin! prints under LANG, before its box (which nobody
 # answers, so it is ended).
@@ -21,6 +22,7 @@ check() {
         status=1
     fi
 }
+# shellcheck disable=SC1111 # the German quotes are the message's own
 check de_DE.UTF-8 "Larkspin!: Die Datenbank „$work/Quibbet!.mdb“ existiert nicht."
 check C "Larkspin!: The database \"$work/Quibbet!.mdb\" does not exist."
 exit "$status"

@@ -6,32 +6,28 @@
 # window manager in the small sizes alone, so that showing the notice decodes no large picture.
 # The table is empty, so the run stops at its error box with the notice still on screen.
 # Usage: notice_identity_real_x_test.sh LARKSPIN MAKE_DATABASE DESKTOP_ENTRY_TEMPLATE WORK_DIR
-# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-run-session is missing.
+# Exits 77 (skipped) when Xvfb, openbox, xdotool, xprop or dbus-daemon is missing.
 set -eu
-# shellcheck source=../../platform/testing/x_session.bash
-. "$(dirname "$0")/../../platform/testing/x_session.bash"
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 larkspin=$1 make_database=$2 entry=$3 work=$4
 
-x_need_tools Xvfb openbox xdotool xprop dbus-run-session timeout
-
-# The rest runs on a session bus of its own.
-if ! x_on_own_bus; then
-    x_rerun_on_own_bus "$0" "$@"
-fi
+need_tools Xvfb openbox xdotool xprop dbus-daemon timeout
 
 rm -rf "$work"
 mkdir -p "$work/start" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
-x_session_in "$work" --keep
+test_folder "$work" --keep
+start_session_bus "$work"
 
-x_start_xvfb
+start_xvfb "$work" 1024x768 30
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-x_start_openbox
+start_openbox "$work" 30
 
 "$make_database" "$work/start/Quibbet!.mdb" >/dev/null
 (cd "$work/start" && XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" exec "$larkspin") \
     >"$work/larkspin.log" 2>&1 &
-pids+=($!)
+track $!
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Quibbetizer! v1\.0 32bit NT$' |
     head -n 1) || true
 [ -n "$window" ] || fail "the notice window did not appear"

@@ -9,14 +9,11 @@
 # Usage: run_script_test.sh RUN_SH
 set -u
 run_sh=$1
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=../../testing/test_lib.sh
+. "${0%/*}/../../testing/test_lib.sh"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_end 'rm -rf "$work"'
 mkdir -p "$work/root/scripts" "$work/root/packaging" "$work/root/build/bin" "$work/tools"
 cp "$run_sh" "$work/root/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$work/root/packaging/"

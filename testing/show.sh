@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Helpers for the tests of quibbetizer-show, sourced after test_lib.sh. The tests set show (the
-# script) and work (their folder); the colours are for them.
 # shellcheck shell=sh disable=SC2034,SC2154
+# The tests of quibbetizer-show, brought in by test_lib.sh. The tests set show (the script) and
+# work (their folder); the colours are for them.
 
 orange='#ff8000' orange_rgb=255,128,0 blue='#0040ff' blue_rgb=0,64,255
 green='#00c000' green_rgb=0,192,0 yellow='#e0e000' yellow_rgb=224,224,0
@@ -87,96 +87,8 @@ await_colour() {
     done
 }
 
-# start_xvfb WORK [SIZE]: a private X server of SIZE (320x240 by default); sets DISPLAY and
-# xvfb_pid. A busy machine may take a while to start it. The tests' servers never reset: one
-# that resets as its last client leaves refuses the next client for that moment.
-start_xvfb() {
-    xvfb_dir=$1
-    rm -f "$xvfb_dir/display"
-    Xvfb -displayfd 3 -screen 0 "${2:-320x240}x24" -nolisten tcp -noreset 3>"$xvfb_dir/display" \
-        >"$xvfb_dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    xvfb_up() {
-        [ -s "$xvfb_dir/display" ] && return 0
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$xvfb_dir/xvfb.log")"
-        return 1
-    }
-    wait_for 60 xvfb_up || fail "Xvfb gave no display number: $(cat "$xvfb_dir/xvfb.log")"
-    DISPLAY=:$(cat "$xvfb_dir/display")
-    export DISPLAY
-}
-
-# end_hung WHAT PID...: the PIDs, a desktop's processes that stopped answering, end: what each
-# of their threads waits in is said first, then TERM, and KILL to what is left after 5 seconds.
-end_hung() {
-    hung_what=$1
-    shift
-    for pid in "$@"; do
-        waits=
-        for task in /proc/"$pid"/task/*; do
-            waits="$waits $(cat "$task/wchan" 2>/dev/null || :)"
-        done
-        echo "note: $hung_what (pid $pid) hangs; its threads wait in:$waits"
-    done
-    hung_pids=$*
-    hung_gone() {
-        for pid in $hung_pids; do
-            case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$pid/stat" 2>/dev/null) in
-            "" | Z) ;;
-            *) return 1 ;;
-            esac
-        done
-    }
-    kill "$@" 2>/dev/null || :
-    wait_for 5 hung_gone || kill -KILL "$@" 2>/dev/null || :
-    wait_for 10 hung_gone || fail "$hung_what did not end, even killed"
-}
-
-# marked_pids MARK: the processes whose environment holds QUIBBETIZER_TEST_MARK=MARK.
-marked_pids() {
-    grep -lsxzF "QUIBBETIZER_TEST_MARK=$1" /proc/[0-9]*/environ 2>/dev/null |
-        sed -n 's|^/proc/\([0-9]*\)/environ$|\1|p' || :
-}
-
-# end_marked MARK: every process marked with MARK ends: TERM, then KILL to what is left after 5
-# seconds (at times lxqt-panel lingers once its display is gone).
-end_marked() {
-    ending=$1
-    nothing_marked() {
-        [ -z "$(marked_pids "$ending")" ]
-    }
-    # shellcheck disable=SC2046 # one pid a word
-    kill -TERM $(marked_pids "$ending") 2>/dev/null || :
-    if ! wait_for 5 nothing_marked; then
-        for pid in $(marked_pids "$ending"); do
-            echo "killed after 5 seconds: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-        done
-        # shellcheck disable=SC2046
-        kill -KILL $(marked_pids "$ending") 2>/dev/null || :
-        wait_for 5 nothing_marked || echo "could not end: $(marked_pids "$ending")" >&2
-    fi
-}
-
-# run_marked MARK COMMAND...: COMMAND in a session of its own, it and all it starts marked with
-# MARK (unique to the test: its work folder) in their environment, so that also what left the
-# process group (daemons started over D-Bus, programs that make sessions of their own) is ended
-# when it returns, or when the test is stopped. Returns COMMAND's status.
-run_marked() {
-    marked_mark=$1
-    shift
-    QUIBBETIZER_TEST_MARK=$marked_mark setsid "$@" &
-    marked_leader=$!
-    trap 'kill -TERM -- "-$marked_leader" 2>/dev/null || :; end_marked "$marked_mark"; exit 1' HUP INT TERM
-    marked_status=0
-    wait "$marked_leader" || marked_status=$?
-    kill -TERM -- "-$marked_leader" 2>/dev/null || :
-    end_marked "$marked_mark"
-    trap - HUP INT TERM
-    return "$marked_status"
-}
-
 # run_inside RUNNER [ARG]...: this test again, as "$0 SHOW WORK --inside ARG...", in a fresh WORK
-# through RUNNER (run_marked, or a session of the test's lib taking WORK COMMAND...); then PASS.
+# through RUNNER (a session of desktop.sh's taking WORK COMMAND...); then PASS.
 run_inside() {
     inside_runner=$1
     shift
@@ -203,6 +115,11 @@ await_bus_name() {
 sample_points=w/2,h/2 colour_slack=0 screen_wait=15
 shot() {
     import -window root "$1"
+}
+
+# shot_root: a screenshot of the root window, as work/shot.png.
+shot_root() {
+    import -window root "$work/shot.png"
 }
 
 # screen_colour: a new screenshot and its colours at the sample points, "r,g,b" each; nothing

@@ -1,8 +1,23 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The benchmarks' one set of statistics, sourced by bench/run.sh and bench/editor_folder.sh.
+# shellcheck shell=bash
+# The benchmarks' library, sourced by bench/run.sh and bench/editor_folder.sh: the tests' own
+# (testing/test_lib.sh: its displays, window managers, buses and the end of what a script
+# started), with a benchmark's word in its failures, and the benchmarks' one set of statistics.
 # Every figure is a list of rounds; a row shows its median with its minimum and maximum and the
 # number of rounds, never the best round, and a target is judged on the median.
+# shellcheck source=../testing/test_lib.sh
+. "${0%/*}/../testing/test_lib.sh"
+# shellcheck disable=SC2034 # test_lib.sh's
+fail_word=bench
+
+# await_jobs PID...: waits for each background job; one that failed ends the script.
+await_jobs() {
+    local job
+    for job in "$@"; do
+        wait "$job" || exit 1
+    done
+}
 
 # median VALUE...: the middle value (the lower middle of an even count).
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

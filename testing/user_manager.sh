@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=sh
 # A real systemd user manager for one user, for tests on a machine whose PID 1 need not be
-# systemd, sourced after test_lib.sh. It is started the way user@.service starts it: as the
+# systemd, brought in by test_lib.sh. It is started the way user@.service starts it: as the
 # user, in a delegated cgroup user.slice/user-UID.slice/user@UID.service owned by the user (in
 # every hierarchy systemd tracks processes with), with XDG_RUNTIME_DIR a private 0700 folder,
 # its own systemd-journald, and the packaged dbus.socket as the session bus.
@@ -9,7 +10,7 @@
 # The manager runs inside throwaway_root.sh, which gives it a private /run (where
 # /run/systemd/system tells it the system is booted) and kills every process it left. The
 # cgroups are the host's, so the test makes them before entering the throwaway root and removes
-# them after it, also when the test fails. Outside (the test sets here, its own folder):
+# them after it, also when the test fails. Outside:
 #   um_check_host; um_enter_throwaway_root [OPTION]... COMMAND...
 # inside, where UM_ID is the fresh user's id:
 #   um_end_at_exit; um_install_package DEB LOG_DIR; um_add_user USER "$UM_ID"
@@ -69,25 +70,19 @@ um_free_id() {
 um_enter_throwaway_root() {
     UM_ID=$(um_free_id)
     export UM_ID
-    trap um_cgroups_remove EXIT
-    trap 'exit 1' INT TERM
+    at_end um_cgroups_remove
     um_cgroups_make "$UM_ID"
     um_status=0
-    # shellcheck disable=SC2154 # here: the test's folder, set by the test
-    sh "$here/throwaway_root.sh" "$@" || um_status=$?
+    # shellcheck disable=SC2154 # test_lib.sh's
+    sh "$testing_dir/../packaging/tests/throwaway_root.sh" --keep "$testing_dir" "$@" ||
+        um_status=$?
     return "$um_status"
 }
 
-# um_end_at_exit: inside, when the test ends, the manager stops and the processes the test
-# started and named in um_pids end.
-um_pids=
+# um_end_at_exit: inside, the manager stops when the test ends, once what the test started
+# has ended.
 um_end_at_exit() {
-    trap um_end EXIT
-    trap 'exit 1' INT TERM
-}
-um_end() {
-    [ -z "${um_pid-}" ] || um_stop
-    for pid in $um_pids; do kill "$pid" 2>/dev/null || true; done
+    at_end '[ -z "${um_pid-}" ] || um_stop'
 }
 
 # um_cgroups_make ID: user.slice/user-ID.slice/user@ID.service in every hierarchy, the last one
@@ -334,32 +329,13 @@ um_ours_not_failed() {
     [ -z "$um_others" ] || echo "note: $1, the desktop's failed units: $um_others"
 }
 
-# um_as_user_pid PIDFILE COMMAND...: um_as_user COMMAND, its pid written first to PIDFILE (which
-# the user can write), for a command started in the background, which is not the shell's child.
-um_as_user_pid() {
-    um_pidfile=$1
-    shift
-    # shellcheck disable=SC2016 # expanded by the inner shell
-    um_as_user sh -c 'echo $$ >"$1"; shift; exec "$@"' sh "$um_pidfile" "$@"
-}
-
-# um_xvfb PIDFILE LOG_DIR SECONDS: a 640x480 Xvfb of the user's, its pid in PIDFILE (which the
-# user can write), given SECONDS to start; sets DISPLAY and um_xvfb_pid, and adds it to um_pids.
+# um_xvfb LOG_DIR SECONDS: a 640x480 Xvfb of the user's, given SECONDS to start; sets DISPLAY
+# and xvfb_pid.
 um_xvfb() {
-    rm -f "$2/display"
-    um_as_user_pid "$1" Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset \
-        3>"$2/display" >"$2/xvfb.log" 2>&1 &
-    wait_for "$3" test -s "$2/display" || fail "Xvfb did not start: $(cat "$2/xvfb.log")"
-    um_xvfb_pid=$(cat "$1")
-    um_pids="$um_pids $um_xvfb_pid"
-    DISPLAY=:$(head -n 1 "$2/display")
-    export DISPLAY
+    start_xvfb --as um_as_user "$1" 640x480 "$2"
 }
 
 # um_openbox LOG_DIR: openbox on the display, as the user, once it has announced itself.
 um_openbox() {
-    um_as_user openbox --sm-disable >"$1/openbox.log" 2>&1 &
-    um_pids="$um_pids $!"
-    um_wm_ready() { um_as_user xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 30 um_wm_ready || fail "openbox did not start"
+    start_openbox --as um_as_user "$1" 30
 }

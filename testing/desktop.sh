@@ -1,16 +1,14 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Helpers for the tests that run a real desktop shell, sourced after test_lib.sh and show_lib.sh.
-# A test runs its session through in_desktop_login (below), its home under its work folder.
-# Some helpers and values are used only by the tests.
 # shellcheck shell=sh disable=SC2154,SC2317,SC2034
+# The tests of quibbetizer-show on real desktop shells, brought in by test_lib.sh after show.sh.
+# A test runs its session through in_desktop_login (its home under its work folder) or
+# in_private_session (its home under a fresh folder in /tmp). Some helpers and values are used
+# only by the tests.
 
 # A home name with quotes, "$", a backslash, a space, a line break and "é".
 # shellcheck disable=SC2016 # the "$" is part of the name
 odd_home=$(printf 'q%su"o$t\\b \n\303\251' "'")
-# Points of the 640x480 screen away from panels and desktop icons; Plasma draws the picture
-# scaled, and so a step off at times.
-sample_points='320,240 480,120 200,360' colour_slack=4 screen_wait=60
 
 # need_desktop_session [TOOL]...: skips unless what start_desktop_session and the screen sampler
 # use, and the TOOLs, are installed.
@@ -18,19 +16,30 @@ need_desktop_session() {
     need_tools dash Xvfb dbus-daemon dbus-send xprop import convert setsid "$@"
 }
 
-# in_desktop_login WORK COMMAND...: run_marked, with a short private runtime folder in /tmp for
-# start_desktop_session, plain as /run/user/UID is, whatever the build path holds: the bus
-# address and the sockets in it take its name as it is. It is removed once everything the
-# session started has ended.
+# in_desktop_login WORK COMMAND...: COMMAND through run_marked, with a short private runtime
+# folder in /tmp for start_desktop_session, plain as /run/user/UID is, whatever the build path
+# holds: the bus address and the sockets in it take its name as it is. It is removed once
+# everything the session started has ended.
 in_desktop_login() {
+    shift
     QUIBBETIZER_TEST_RUNTIME=$(mktemp -d /tmp/quibbetizer-runtime-XXXXXX)
     export QUIBBETIZER_TEST_RUNTIME
-    trap 'rm -rf "$QUIBBETIZER_TEST_RUNTIME"' EXIT
+    at_end "rm -rf '$(quoted "$QUIBBETIZER_TEST_RUNTIME")'"
     login_status=0
     run_marked "$@" || login_status=$?
     rm -rf "$QUIBBETIZER_TEST_RUNTIME"
-    trap - EXIT
     return "$login_status"
+}
+
+# desktop_login_test THIRD_ARG NEED...: how a test of a real desktop shell starts, given its
+# third argument: on its first run it skips unless NEED (a need_ function and its arguments)
+# finds what it needs, then runs again inside in_desktop_login and ends there (run_inside);
+# inside (--inside), it goes on.
+desktop_login_test() {
+    [ "$1" != --inside ] || return 0
+    shift
+    "$@"
+    run_inside in_desktop_login
 }
 
 # start_desktop_session WORK HOME_NAME [NAME=VALUE]...: the environment of a fresh login: the
@@ -52,21 +61,11 @@ start_desktop_session() {
     for variable in "$@"; do
         export "${variable?}"
     done
-    start_xvfb "$session_dir" 640x480
-    rm -f "$session_dir/bus"
-    dbus-daemon --session --nofork --address="unix:path=$XDG_RUNTIME_DIR/bus" \
-        --print-address=3 3>"$session_dir/bus" >"$session_dir/bus.log" 2>&1 &
-    bus_ready() {
-        [ -s "$session_dir/bus" ]
-    }
-    wait_for 20 bus_ready || fail "the session bus did not start: $(cat "$session_dir/bus.log")"
-    DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
-    export DBUS_SESSION_BUS_ADDRESS
-}
-
-# wm_running: a window manager has announced itself on the root window.
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+    # Points of the 640x480 screen away from panels and desktop icons; Plasma draws the picture
+    # scaled, and so a step off at times.
+    sample_points='320,240 480,120 200,360' colour_slack=4 screen_wait=60
+    start_xvfb "$session_dir" 640x480 60
+    start_session_bus "$session_dir" "unix:path=$XDG_RUNTIME_DIR/bus"
 }
 
 # desktop_window_shown: the window manager manages a desktop window (the one that draws the
@@ -213,4 +212,122 @@ need_plasma() {
     need_desktop_session kwin_x11 plasmashell plasma-apply-wallpaperimage
     [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
         skip "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
+}
+# A private session: its own HOME, XDG folders and runtime folder under a fresh folder in /tmp
+# (short, so socket paths fit), its own session bus with its own dconf, and a stand-in system
+# bus that answers nothing. Everything the session starts is marked and ended afterwards
+# (run_marked).
+
+# in_private_session WORK COMMAND...: runs COMMAND in a fresh session as described above, with
+# a private session bus (DBUS_SESSION_BUS_ADDRESS) and system bus, its logs in WORK; the
+# session's folder is $session_root. Everything it started is ended when it returns, or when
+# the test is stopped.
+in_private_session() {
+    log_dir=$1
+    shift
+    session_root=$(mktemp -d /tmp/quibbetizer-session-XXXXXX)
+    at_end "rm -rf '$(quoted "$session_root")'"
+    clean_session "$session_root/home" "$session_root/runtime"
+    unset DBUS_SYSTEM_BUS_ADDRESS DCONF_PROFILE GIO_USE_VFS XDG_SESSION_ID XDG_SEAT XDG_VTNR \
+        XDG_SESSION_TYPE XDG_SESSION_DESKTOP DESKTOP_SESSION
+    XDG_CONFIG_HOME=$session_root/config XDG_DATA_HOME=$session_root/data
+    XDG_CACHE_HOME=$session_root/cache XDG_STATE_HOME=$session_root/state GSETTINGS_BACKEND=dconf
+    # No accessibility bus: at start-up a shell waits on it, for up to a minute on a busy machine.
+    NO_AT_BRIDGE=1
+    export XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME GSETTINGS_BACKEND NO_AT_BRIDGE
+    mkdir -p "$HOME/Pictures" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+    chmod 700 "$session_root"
+    cat >"$session_root/system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:dir=$session_root</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$session_root/system-bus.conf" --fork \
+        --print-address=3 3>"$session_root/system-bus.address" >"$log_dir/system-bus.log" 2>&1 ||
+        fail "the stand-in system bus did not start: $(cat "$log_dir/system-bus.log")"
+    DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$session_root/system-bus.address")
+    export DBUS_SYSTEM_BUS_ADDRESS
+    # The bus and the services it starts log to a file; the command's own output reaches the
+    # test's.
+    start_session_bus "$log_dir"
+    run_marked "$@"
+}
+
+# key_holds_picture WHAT: the file the desktop's key names (the test's named_picture) is
+# Quib.bmp as it is now, whether by its own name or by another.
+key_holds_picture() {
+    named=$(named_picture)
+    cmp -s "$named" "$XDG_DATA_HOME/Quibbetizer/Quib.bmp" ||
+        fail "$1: the desktop's key names $named, which is not the current Quib.bmp"
+}
+
+# replaced_round NUMBER COLOUR RGB: Quib.bmp is replaced; whether the desktop follows the
+# rename alone is only reported (a desktop given a fresh name cannot); after quibbetizer-show
+# the screen must show it.
+replaced_round() {
+    new_picture "$XDG_DATA_HOME" "$2"
+    since=$(date +%s.%N)
+    if screen_shows "$3" 4; then
+        echo "round $1: the desktop showed the replaced picture on the rename alone, after $(seconds_since "$since") s"
+    else
+        echo "round $1: the rename alone left $seen on the screen for 4 s"
+    fi
+    show_now "round $1"
+    key_holds_picture "round $1"
+    await_screen "$3" "round $1"
+}
+
+# the_rounds: the rounds every desktop passes; the test defines named_picture and user_chooses
+# FILE (sets the background as the desktop's own settings would).
+the_rounds() {
+    new_picture "$XDG_DATA_HOME" "$orange"
+    show_now "round 1"
+    key_holds_picture "round 1"
+    await_screen "$orange_rgb" "round 1: the first picture"
+    echo "round 1: the first picture is shown"
+
+    replaced_round 2 "$blue" "$blue_rgb"
+    replaced_round 3 "$purple" "$purple_rgb"
+
+    # The user shows a picture of their own, then the next run shows Quib.bmp again.
+    make_bmp "$HOME/Pictures/own.bmp" "$green"
+    user_chooses "$HOME/Pictures/own.bmp"
+    await_screen "$green_rgb" "round 4: the user's own picture"
+    new_picture "$XDG_DATA_HOME" "$yellow"
+    show_now "round 4"
+    key_holds_picture "round 4"
+    await_screen "$yellow_rgb" "round 4: back to Quib.bmp after the user's picture"
+    echo "round 4: back to Quib.bmp after the user's own picture"
+
+    # Larkspin! replaces Quib.bmp just as the user picks their own picture; within a second
+    # quibbetizer-show must bring the new Quib.bmp, not the one before.
+    new_picture "$XDG_DATA_HOME" "$red"
+    user_chooses "$HOME/Pictures/own.bmp"
+    since=$(date +%s.%N)
+    await_screen "$green_rgb" "round 4b: the user's own picture"
+    show_now "round 4b"
+    echo "round 4b: quibbetizer-show ran $(seconds_since "$since") s after the user chose their own picture"
+    key_holds_picture "round 4b"
+    await_screen "$red_rgb" "round 4b: the picture replaced as the user chose their own"
+    echo "round 4b: the new Quib.bmp is shown"
+
+    # Quib.bmp is replaced while the user's own picture is shown, and quibbetizer-show runs a
+    # little later (by hand, or a slow service).
+    user_chooses "$HOME/Pictures/own.bmp"
+    await_screen "$green_rgb" "round 4c: the user's own picture"
+    new_picture "$XDG_DATA_HOME" "$pink"
+    sleep 2
+    show_now "round 4c"
+    key_holds_picture "round 4c"
+    await_screen "$pink_rgb" "round 4c: the picture replaced while the user's own was shown"
+    echo "round 4c: the new Quib.bmp is shown"
 }
