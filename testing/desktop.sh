@@ -166,9 +166,10 @@ start_lxqt() {
 }
 
 # lxqt_start_desktop WORK: the session starts its desktop module again; returns once the desktop
-# shows, 1 after a minute without. lxqt-session ignores the call for a module whose end it has
-# not seen yet, which on a busy machine can come after pcmanfm-qt is gone: the call is made
-# again, as a user would.
+# shows, 1 after a minute and a half without. lxqt-session ignores the call for a module whose
+# end it has not seen yet, which on a busy machine can come after pcmanfm-qt is gone, and for
+# one still running: the call is made again, as a user would, and a pcmanfm-qt that has drawn
+# nothing for 20 seconds is ended first (see start_lxqt).
 lxqt_start_desktop() {
     for call in 1 2 3 4 5 6; do
         dbus-send --session --print-reply --type=method_call --dest=org.lxqt.session \
@@ -176,7 +177,13 @@ lxqt_start_desktop() {
             >"$1/start_module.out" 2>&1 ||
             fail "startModule failed: $(cat "$1/start_module.out")"
         wait_for 10 desktop_window_shown && return 0
-        echo "note: no desktop 10 seconds after startModule (call $call)"
+        lxqt_desktops=$(pgrep -x pcmanfm-qt -s 0 | tr '\n' ' ')
+        echo "note: no desktop 10 seconds after startModule (call $call; pcmanfm-qt: ${lxqt_desktops:-none})"
+        if [ -n "$lxqt_desktops" ] && ! wait_for 10 desktop_window_shown; then
+            # shellcheck disable=SC2086 # one pid a word
+            end_hung "LXQt's pcmanfm-qt" $lxqt_desktops
+        fi
+        desktop_window_shown && return 0
     done
     return 1
 }
