@@ -58,6 +58,14 @@ start_xvfb() {
     export DISPLAY
 }
 
+# stop_xvfb WHAT: the X server of start_xvfb ends, as at a logout, within 10 seconds; WHAT
+# names the moment when it does not.
+stop_xvfb() {
+    kill "$xvfb_pid"
+    xvfb_gone() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
+    wait_for 10 xvfb_gone || fail "$1: Xvfb did not end"
+}
+
 # wm_running [RUNNER]: a window manager has announced itself on the root window (asked through
 # RUNNER when given).
 wm_running() {

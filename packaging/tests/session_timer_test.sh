@@ -172,9 +172,7 @@ logout() {
     # goes is user_manager_timer_test's.
     between_runs() { [ "$(um_ctl show -P ActiveState larkspin.service)" != activating ]; }
     wait_for 20 between_runs || :
-    kill "$xvfb_pid"
-    xvfb_gone() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
-    wait_for 10 xvfb_gone || fail "logout $1: Xvfb did not end"
+    stop_xvfb "logout $1"
     ended() {
         for unit in larkspin.timer larkspin.service quibbetizer-session.target graphical-session.target; do
             [ "$(um_ctl is-active "$unit")" = inactive ] || return 1

@@ -111,9 +111,7 @@ x_session() {
 }
 # display_gone: the X server ends, as it does once the session is over.
 display_gone() {
-    kill "$xvfb_pid"
-    xvfb_ended() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
-    wait_for 10 xvfb_ended || fail "Xvfb did not end"
+    stop_xvfb "the display's end"
 }
 x_session
 [ "$(um_ctl is-active quibbetizer-session.target)" = active ] ||
