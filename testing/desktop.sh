@@ -155,11 +155,9 @@ start_lxqt() {
     printf '[General]\nwindow_manager=openbox\n' >"$XDG_CONFIG_HOME/lxqt/session.conf"
     startlxqt >"$1/lxqt.log" 2>&1 &
     # Now and then pcmanfm-qt 2.1 starts and never draws its desktop: the session's desktop is
-    # then ended and started again, once, as a user would.
+    # then started again, as a user would (lxqt_start_desktop ends the one that hangs).
     if ! wait_for 60 desktop_window_shown; then
         echo "note: LXQt showed no desktop in 60 seconds; its desktop is started again: $(tail -n 5 "$1/lxqt.log")"
-        # shellcheck disable=SC2046 # one pid a word
-        end_hung "LXQt's pcmanfm-qt" $(pgrep -x pcmanfm-qt -s 0)
         lxqt_start_desktop "$1" || fail "LXQt showed no desktop: $(tail -n 5 "$1/lxqt.log")"
     fi
     echo "ok: LXQt is up"
@@ -169,7 +167,7 @@ start_lxqt() {
 # shows, 1 after a minute and a half without. lxqt-session ignores the call for a module whose
 # end it has not seen yet, which on a busy machine can come after pcmanfm-qt is gone, and for
 # one still running: the call is made again, as a user would, and a pcmanfm-qt that has drawn
-# nothing for 20 seconds is ended first (see start_lxqt).
+# nothing for 20 seconds is ended first.
 lxqt_start_desktop() {
     for call in 1 2 3 4 5 6; do
         dbus-send --session --print-reply --type=method_call --dest=org.lxqt.session \

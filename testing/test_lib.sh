@@ -116,32 +116,6 @@ test_mark=${QUIBBETIZER_TEST_MARK:-quibbetizer-test}/$(basename "$0")-$$
 QUIBBETIZER_TEST_MARK=$test_mark
 export QUIBBETIZER_TEST_MARK
 
-# end_hung WHAT PID...: the PIDs, a desktop's processes that stopped answering, end: what each
-# of their threads waits in is said first, then TERM, and KILL to what is left after 5 seconds.
-end_hung() {
-    hung_what=$1
-    shift
-    for pid in "$@"; do
-        waits=
-        for task in /proc/"$pid"/task/*; do
-            waits="$waits $(cat "$task/wchan" 2>/dev/null || :)"
-        done
-        echo "note: $hung_what (pid $pid) hangs; its threads wait in:$waits"
-    done
-    hung_pids=$*
-    hung_gone() {
-        for pid in $hung_pids; do
-            case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$pid/stat" 2>/dev/null) in
-            "" | Z) ;;
-            *) return 1 ;;
-            esac
-        done
-    }
-    kill "$@" 2>/dev/null || :
-    wait_for 5 hung_gone || kill -KILL "$@" 2>/dev/null || :
-    wait_for 10 hung_gone || fail "$hung_what did not end, even killed"
-}
-
 # marked_pids MARK: the processes whose QUIBBETIZER_TEST_MARK is MARK or one below it.
 # The commands that look carry no mark, lest they find themselves.
 marked_pids() {
@@ -172,6 +146,32 @@ end_marked() {
         kill -KILL $(marked_pids "$ending") 2>/dev/null || :
         wait_for 5 nothing_marked || echo "could not end: $(marked_pids "$ending")" >&2
     fi
+}
+
+# end_hung WHAT PID...: the PIDs, a desktop's processes that stopped answering, end: what each
+# of their threads waits in is said first, then TERM, and KILL to what is left after 5 seconds.
+end_hung() {
+    hung_what=$1
+    shift
+    for pid in "$@"; do
+        waits=
+        for task in /proc/"$pid"/task/*; do
+            waits="$waits $(cat "$task/wchan" 2>/dev/null || :)"
+        done
+        echo "note: $hung_what (pid $pid) hangs; its threads wait in:$waits"
+    done
+    hung_pids=$*
+    hung_gone() {
+        for pid in $hung_pids; do
+            case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$pid/stat" 2>/dev/null) in
+            "" | Z) ;;
+            *) return 1 ;;
+            esac
+        done
+    }
+    kill "$@" 2>/dev/null || :
+    wait_for 5 hung_gone || kill -KILL "$@" 2>/dev/null || :
+    wait_for 10 hung_gone || fail "$hung_what did not end, even killed"
 }
 
 # run_marked COMMAND...: COMMAND in a session of its own, it and all it starts under a mark of

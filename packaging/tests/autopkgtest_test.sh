@@ -21,9 +21,6 @@ grep -qx 'Testsuite: autopkgtest' "$dsc" || fail "$dsc declares no autopkgtest"
 fresh_dir "$work"
 work=$(cd "$work" && pwd)
 
-# The root groups need an isolated testbed, which Debian 13's null runner no longer claims to
-# be: there autopkgtest skips them (deb_install_test and user_manager_timer_test run the same
-# checks in the suite all the same).
 # The copy's first process reaps what the tests leave to it (a killed tool's zombie): a shell
 # that waits for autopkgtest does, autopkgtest itself would not. Its network is its own, as a
 # testbed's is: the desktops it starts name sockets in the abstract namespace by their pids,
@@ -39,6 +36,9 @@ summary="$work/out/summary"
 echo "autopkgtest, status $status:"
 cat "$summary"
 # 0: all passed; 2: some skipped. Any other status is a failure or a broken testbed.
+# The root groups need an isolated testbed, which Debian 13's null runner no longer claims to
+# be: there autopkgtest skips them (deb_install_test and user_manager_timer_test run the same
+# checks in the suite all the same).
 case $status in
 0 | 2) ;;
 *) fail "autopkgtest failed (status $status): $(grep -B 30 -E ' (FAIL|ERROR)' "$work/autopkgtest.log" | tail -n 60)
