@@ -76,8 +76,23 @@ save_one_entry "$folder/Quibbet!.mdb" "$picture"
 swaymsg --raw --monitor --type subscribe '["window"]' >"$work/events" 2>&1 &
 track $!
 sleep 0.5 # the subscription is in place before the window can appear
-(cd "$folder" && XDG_DATA_HOME="$work/data" timeout 60 "$larkspin") >"$work/larkspin.log" 2>&1 ||
-    fail "Larkspin! failed on Wayland: $(cat "$work/larkspin.log"); sway said: $(tail -n 5 "$work/sway.log")"
+(cd "$folder" && XDG_DATA_HOME="$work/data" exec "$larkspin") >"$work/larkspin.log" 2>&1 &
+run=$!
+run_ended() {
+    case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$run/stat" 2>/dev/null) in
+    "" | Z) return 0 ;;
+    esac
+    return 1
+}
+# Now and then, on Debian 13 under load, a run has hung here: what it waits in is said first.
+if ! wait_for 60 run_ended; then
+    end_hung "Larkspin! on Wayland" "$run"
+    fail "Larkspin! did not end within 60 seconds on Wayland: $(cat "$work/larkspin.log"); the compositor saw: $(cat "$work/events"); sway said: $(tail -n 5 "$work/sway.log")"
+fi
+status=0
+wait "$run" || status=$?
+[ "$status" = 0 ] ||
+    fail "Larkspin! failed on Wayland (status $status): $(cat "$work/larkspin.log"); sway said: $(tail -n 5 "$work/sway.log")"
 cmp "$picture" "$work/data/Quibbetizer/Quib.bmp" || fail "Quib.bmp is not the saved picture"
 # event CHANGE: the compositor reported CHANGE for a window titled as ours with our app_id.
 event() {
