@@ -4,6 +4,7 @@
 #include "display_check.h"
 #include "qt_message_box.h"
 #include "quibbet.h"
+#include "teardown_limit.h"
 #include "translations.h"
 #include "utf8_locale.h"
 
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
     platform::identifyApplication();
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
-    return editor::runQuibbet(messageBox);
+    return platform::limitTeardown(editor::runQuibbet(messageBox));
 }

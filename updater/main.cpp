@@ -4,6 +4,7 @@
 #include "display_check.h"
 #include "larkspin.h"
 #include "qt_message_box.h"
+#include "teardown_limit.h"
 #include "translations.h"
 #include "utf8_locale.h"
 
@@ -17,5 +18,5 @@ int main(int argc, char** argv) {
     platform::identifyApplication(platform::Program::Updater);
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
-    return updater::runLarkspin(messageBox);
+    return platform::limitTeardown(updater::runLarkspin(messageBox));
 }
