@@ -164,12 +164,12 @@ start_lxqt() {
 }
 
 # lxqt_start_desktop WORK: the session starts its desktop module again; returns once the desktop
-# shows, 1 after a minute and a half without. lxqt-session ignores the call for a module whose
-# end it has not seen yet, which on a busy machine can come after pcmanfm-qt is gone, and for
-# one still running: the call is made again, as a user would, and a pcmanfm-qt that has drawn
-# nothing for 20 seconds is ended first.
+# shows, 1 after four calls without. lxqt-session ignores the call for a module whose end it has
+# not seen yet, which on a busy machine can come after pcmanfm-qt is gone, and for one still
+# running: the call is made again, as a user would. A pcmanfm-qt that has drawn nothing is given
+# the time a blocking call on the session bus takes to give up (25 s), then ended first.
 lxqt_start_desktop() {
-    for call in 1 2 3 4 5 6; do
+    for call in 1 2 3 4; do
         dbus-send --session --print-reply --type=method_call --dest=org.lxqt.session \
             /LXQtSession org.lxqt.session.startModule string:lxqt-desktop.desktop \
             >"$1/start_module.out" 2>&1 ||
@@ -177,7 +177,11 @@ lxqt_start_desktop() {
         wait_for 10 desktop_window_shown && return 0
         lxqt_desktops=$(pgrep -x pcmanfm-qt -s 0 | tr '\n' ' ')
         echo "note: no desktop 10 seconds after startModule (call $call; pcmanfm-qt: ${lxqt_desktops:-none})"
-        if [ -n "$lxqt_desktops" ] && ! wait_for 10 desktop_window_shown; then
+        if [ -n "$lxqt_desktops" ]; then
+            if wait_for 30 desktop_window_shown; then
+                echo "note: the desktop showed within 40 seconds of startModule"
+                return 0
+            fi
             # shellcheck disable=SC2086 # one pid a word
             end_hung "LXQt's pcmanfm-qt" $lxqt_desktops
         fi

@@ -149,7 +149,8 @@ end_marked() {
 }
 
 # end_hung WHAT PID...: the PIDs, a desktop's processes that stopped answering, end: what each
-# of their threads waits in is said first, then TERM, and KILL to what is left after 5 seconds.
+# of their threads waits in is said first (with gdb installed, each thread's calls, innermost
+# first), then TERM, and KILL to what is left after 5 seconds.
 end_hung() {
     hung_what=$1
     shift
@@ -159,6 +160,11 @@ end_hung() {
             waits="$waits $(cat "$task/wchan" 2>/dev/null || :)"
         done
         echo "note: $hung_what (pid $pid) hangs; its threads wait in:$waits"
+        ! command -v gdb >/dev/null ||
+            timeout 60 gdb -batch -p "$pid" -ex 'thread apply all bt 16' 2>/dev/null | awk '
+                /^Thread / { if (calls != "") print calls; calls = "note: thread " $2 ":"; next }
+                /^#/ { calls = calls " " ($3 == "in" ? $4 : $2) }
+                END { if (calls != "") print calls }' || :
     done
     hung_pids=$*
     hung_gone() {
