@@ -62,8 +62,7 @@ start_xvfb() {
 # names the moment when it does not.
 stop_xvfb() {
     kill "$xvfb_pid"
-    xvfb_gone() { ! kill -0 "$xvfb_pid" 2>/dev/null; }
-    wait_for 10 xvfb_gone || fail "$1: Xvfb did not end"
+    wait_for 10 ended "$xvfb_pid" || fail "$1: Xvfb did not end"
 }
 
 # wm_running [RUNNER]: a window manager has announced itself on the root window (asked through

@@ -166,18 +166,19 @@ end_hung() {
                 /^#/ { calls = calls " " ($3 == "in" ? $4 : $2) }
                 END { if (calls != "") print calls }' || :
     done
-    hung_pids=$*
-    hung_gone() {
-        for pid in $hung_pids; do
-            case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$pid/stat" 2>/dev/null) in
-            "" | Z) ;;
-            *) return 1 ;;
-            esac
-        done
-    }
     kill "$@" 2>/dev/null || :
-    wait_for 5 hung_gone || kill -KILL "$@" 2>/dev/null || :
-    wait_for 10 hung_gone || fail "$hung_what did not end, even killed"
+    wait_for 5 ended "$@" || kill -KILL "$@" 2>/dev/null || :
+    wait_for 10 ended "$@" || fail "$hung_what did not end, even killed"
+}
+
+# ended PID...: every PID has ended: gone, or a zombie that nobody has waited for yet.
+ended() {
+    for ended_pid in "$@"; do
+        case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$ended_pid/stat" 2>/dev/null) in
+        "" | Z) ;;
+        *) return 1 ;;
+        esac
+    done
 }
 
 # run_marked COMMAND...: COMMAND in a session of its own, it and all it starts under a mark of

@@ -78,14 +78,8 @@ track $!
 sleep 0.5 # the subscription is in place before the window can appear
 (cd "$folder" && XDG_DATA_HOME="$work/data" exec "$larkspin") >"$work/larkspin.log" 2>&1 &
 run=$!
-run_ended() {
-    case $(sed 's/.*) \([A-Za-z]\).*/\1/' "/proc/$run/stat" 2>/dev/null) in
-    "" | Z) return 0 ;;
-    esac
-    return 1
-}
 # Now and then, on Debian 13 under load, a run has hung here: what it waits in is said first.
-if ! wait_for 60 run_ended; then
+if ! wait_for 60 ended "$run"; then
     end_hung "Larkspin! on Wayland" "$run"
     fail "Larkspin! did not end within 60 seconds on Wayland: $(cat "$work/larkspin.log"); the compositor saw: $(cat "$work/events"); sway said: $(tail -n 5 "$work/sway.log")"
 fi
