@@ -2,8 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package quibbetizer_VERSION_ARCH.deb, and its source package (.dsc, .tar.xz,
-# .changes), from a copy of the source tree, which stays untouched, and prints the package's
-# path on its last line. DEB_BUILD_OPTIONS=nocheck leaves out the build's own tests.
+# .changes), from a copy of the source tree, which stays untouched. Standard output is the
+# package's full path alone, so that deb=$(packaging/build-deb.sh) && sudo apt install "$deb"
+# installs nothing when the build fails; what it is doing and why it failed go to standard error.
+# DEB_BUILD_OPTIONS=nocheck leaves out the build's own tests.
 # Usage: packaging/build-deb.sh [OUTPUT_DIR]   (default: build-deb/ in the source tree)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,21 +29,11 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quibbetizer-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/quibbetizer"
-
-# The files of the working tree that git knows (edited ones included), or the whole tree
-# without build folders when it is not a git checkout.
-if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$root" ls-files -z --cached --others --exclude-standard |
-        tar -C "$root" --null --ignore-failed-read -T - -cf - 2>/dev/null |
-        tar -C "$work/quibbetizer" -xf -
-else
-    tar -C "$root" --exclude='./build*' --exclude=./out -cf - . | tar -C "$work/quibbetizer" -xf -
-fi
+"$root/scripts/copy-source.sh" "$work/quibbetizer"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -le 8 ] || jobs=8
-echo "Building the package in $work (log: $out/build-deb.log)"
+echo "Building the package in $work (log: $out/build-deb.log)" >&2
 # As a build daemon builds it: the source package and the binary one, the build's own tests
 # run unless DEB_BUILD_OPTIONS says nocheck.
 if ! (cd "$work/quibbetizer" &&

@@ -12,25 +12,31 @@ cd "$root"
 # shellcheck source=../packaging/data_folder.sh
 . "$root/packaging/data_folder.sh"
 find_data_home || { echo "run.sh: $data_home_problem" >&2; exit 1; }
-picture=$data_home/Quibbetizer/Quib.bmp
 scripts/install-deps.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Only what running needs, not the tests and benchmarks.
 cmake --build build -j "$(nproc)" --target quibbet larkspin make_picture_database
+
+# Where the build put the programs and the tool, and the file names they use: build/run-paths.
+declare -A built
+while IFS='=' read -r name value; do
+    built[$name]=$value
+done <build/run-paths
+folder=$data_home/Quibbetizer
+database=$folder/${built[database_file_name]}
+picture=$folder/${built[target_file_name]}
+
 # The list in the data folder, which the package's quibbet and larkspin and its timer use: a list
 # saved here is the one they draw from. Made empty when missing, as they make it; never replaced.
-folder=$data_home/Quibbetizer
-database=$folder/Quibbet!.mdb
 mkdir -p "$folder"
 if [ ! -e "$database" ] && [ ! -L "$database" ]; then
-    build/bin/make_picture_database "$database"
+    "${built[make_picture_database]}" "$database"
 fi
-bin=$root/build/bin
 cd "$folder"
 echo "The list is $database"
-"$bin/Quibbet!"
+"${built[quibbet]}"
 status=0
-"$bin/Larkspin!" || status=$?
+"${built[larkspin]}" || status=$?
 if [ "$status" -eq 0 ]; then
     echo "The picture is at $picture"
 elif [ -f "$picture" ]; then

@@ -60,14 +60,7 @@ trap 'exit 1' INT TERM
 # roots (overlays of that /) hold it too.
 src=$scratch/upper/build/src
 mkdir -p "$scratch/work" "$scratch/root" "$src"
-# A copy of the source tree: the files git knows (edited ones included), or the whole tree
-# without build folders when it is not a git checkout.
-if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git -C "$root" ls-files -z --cached --others --exclude-standard |
-        tar -C "$root" --null --ignore-failed-read -T - -cf - 2>/dev/null
-else
-    tar -C "$root" --exclude='./build*' --exclude=./out -cf - .
-fi | tar -C "$src" -xf -
+"$root/scripts/copy-source.sh" "$src"
 
 # enter ROOT SRC COMMAND...: runs COMMAND as root chrooted into ROOT in a private mount and PID
 # namespace, with fresh /proc, /tmp and /run, the host's /dev and /sys, the host's resolver

@@ -16,7 +16,7 @@ probe=$1 launcher=$2 programs=$3 make_database=$4 show=$5 run_sh=$6 work=$7
 fresh_dir "$work"
 fresh_dir "$programs"
 bin=$work/bin tree=$work/tree cwd=$work/cwd
-mkdir -p "$bin" "$tree/scripts" "$tree/packaging" "$tree/build/bin" "$cwd"
+mkdir -p "$bin" "$tree/scripts" "$tree/packaging" "$tree/build" "$tree/stubs" "$cwd"
 
 # The launcher's program records where it was started.
 cp "$make_database" "$programs/make_picture_database"
@@ -29,9 +29,12 @@ printf '#!/bin/sh\nfor a; do last=$a; done\nprintf "%%s\\n" "$last" >"%s/shown"\
 cp "$run_sh" "$tree/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$tree/packaging/"
 printf '#!/bin/sh\nexit 0\n' | tee "$tree/scripts/install-deps.sh" "$bin/cmake" \
-    "$tree/build/bin/Quibbet!" "$tree/build/bin/Larkspin!" >/dev/null
-cp "$make_database" "$tree/build/bin/make_picture_database"
-chmod +x "$programs/Larkspin!" "$bin/"* "$tree/scripts/"* "$tree/build/bin/"*
+    "$tree/stubs/Quibbet!" "$tree/stubs/Larkspin!" >/dev/null
+cp "$make_database" "$tree/stubs/make_picture_database"
+printf '%s\n' "quibbet=$tree/stubs/Quibbet!" "larkspin=$tree/stubs/Larkspin!" \
+    "make_picture_database=$tree/stubs/make_picture_database" \
+    'database_file_name=Quibbet!.mdb' 'target_file_name=Quib.bmp' >"$tree/build/run-paths"
+chmod +x "$programs/Larkspin!" "$bin/"* "$tree/scripts/"* "$tree/stubs/"*
 
 none='Cannot find the data folder: neither XDG_DATA_HOME nor HOME is an absolute path.'
 ff=$(printf '\377')

@@ -5,7 +5,8 @@
 # run failed and whether an older picture is still there, then where the README tells of the
 # hourly picture. Both programs run in the data folder, on the list the package's launchers and
 # its timer use, made empty when missing and kept when there. The build and the programs are
-# stand-ins, so only the script is tried.
+# stand-ins, so only the script is tried; they lie where the build's own run-paths says, not where
+# a real build puts them (start_command_test runs the script on a real build).
 # Usage: run_script_test.sh RUN_SH
 set -u
 run_sh=$1
@@ -14,19 +15,23 @@ run_sh=$1
 
 work=$(mktemp -d)
 at_end 'rm -rf "$work"'
-mkdir -p "$work/root/scripts" "$work/root/packaging" "$work/root/build/bin" "$work/tools"
+stubs=$work/root/stubs
+mkdir -p "$work/root/scripts" "$work/root/packaging" "$work/root/build" "$stubs" "$work/tools"
 cp "$run_sh" "$work/root/scripts/run.sh"
 cp "$(dirname "$run_sh")/../packaging/data_folder.sh" "$work/root/packaging/"
 printf '#!/bin/sh\nexit 0\n' >"$work/root/scripts/install-deps.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/tools/cmake"
+printf '%s\n' "quibbet=$stubs/editor" "larkspin=$stubs/updater" \
+    "make_picture_database=$stubs/make database" \
+    'database_file_name=Quibbet!.mdb' 'target_file_name=Quib.bmp' >"$work/root/build/run-paths"
 # The editor notes the folder it runs in and the list it finds there.
-cat >"$work/root/build/bin/Quibbet!" <<'STUB'
+cat >"$stubs/editor" <<'STUB'
 #!/bin/sh
 { pwd -P; cat 'Quibbet!.mdb'; } >"$STUB_EDITOR"
 STUB
-printf '#!/bin/sh\nprintf "empty list" >"$1"\n' >"$work/root/build/bin/make_picture_database"
+printf '#!/bin/sh\nprintf "empty list" >"$1"\n' >"$stubs/make database"
 # Writes the picture where it is told, or fails as Larkspin! does.
-cat >"$work/root/build/bin/Larkspin!" <<'STUB'
+cat >"$stubs/updater" <<'STUB'
 #!/bin/sh
 if [ "$STUB_OUTCOME" = succeed ]; then
     mkdir -p "$(dirname "$STUB_PICTURE")" && printf 'BM new' >"$STUB_PICTURE"
@@ -35,7 +40,7 @@ fi
 echo 'Larkspin!: The table "Quibbetizer" is empty: there is no picture to choose.' >&2
 exit 1
 STUB
-chmod +x "$work/root/scripts/"*.sh "$work/tools/cmake" "$work/root/build/bin/"*
+chmod +x "$work/root/scripts/"*.sh "$work/tools/cmake" "$stubs/"*
 
 tried=0
 while IFS='|' read -r case outcome data_home old expected_status expected; do
