@@ -4,15 +4,15 @@
 # Writes <target>_version.rc into the current binary folder from cmake/version_block.rc.in and,
 # when building for Windows, compiles it into <target>. The .rc is written on every platform so
 # that its test can compile it with a cross windres.
-# Reads QUIBBETIZER_MAKER and PROJECT_VERSION ("1.0.0" gives "1.00" and 1,0,0,0).
+# Reads QUIBBETIZER_MAKER and QUIBBETIZER_PROGRAM_VERSION ("1.0.0" gives "1.00" and 1,0,0,0).
 set(QUIBBETIZER_VERSION_BLOCK_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/version_block.rc.in)
 
 function(quibbetizer_version_block target name description)
-    string(REGEX MATCH "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$" valid "${PROJECT_VERSION}")
+    string(REGEX MATCH "^[0-9]+(\\.[0-9]+)?(\\.[0-9]+)?(\\.[0-9]+)?$" valid "${QUIBBETIZER_PROGRAM_VERSION}")
     if(NOT valid)
-        message(FATAL_ERROR "A version block needs a numeric version, not \"${PROJECT_VERSION}\"")
+        message(FATAL_ERROR "A version block needs a numeric version, not \"${QUIBBETIZER_PROGRAM_VERSION}\"")
     endif()
-    string(REPLACE "." ";" parts "${PROJECT_VERSION}.0.0.0")
+    string(REPLACE "." ";" parts "${QUIBBETIZER_PROGRAM_VERSION}.0.0.0")
     list(SUBLIST parts 0 4 parts)
     list(GET parts 0 major)
     list(GET parts 1 minor)

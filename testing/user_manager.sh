@@ -204,11 +204,14 @@ um_manager_log() {
 }
 
 # um_stop: the manager stops its units and exits, and the runtime folder goes, as at the end of
-# the user's last login.
+# the user's last login; what a desktop's daemon mounted there (the document portal's FUSE
+# folder, which outlives its daemon for a moment) is unmounted first, as logind does.
 um_stop() {
     um_ctl exit >/dev/null 2>&1 || kill "$um_pid" 2>/dev/null || true
     wait "$um_pid" 2>/dev/null || true
     um_pid=
+    awk -v below="$um_runtime/" 'index($2, below) == 1 { print $2 }' /proc/self/mounts |
+        while read -r mounted; do umount -l "$mounted" 2>/dev/null || :; done
     rm -rf "$um_runtime"
 }
 

@@ -5,10 +5,11 @@
 # line in ~/.xinitrc or in a compositor's configuration). GNOME and KDE Plasma start
 # graphical-session.target, which the hourly timer belongs to; most other desktops (Xfce, MATE,
 # Cinnamon, LXQt) and bare window managers start none. In those this tells the user manager the
-# session's display and starts quibbetizer-session.target, which the timer belongs to as well;
-# the target ends when the display goes away. Without a user manager, or where the desktop has
-# started graphical-session.target, it does nothing. Never stops the session: a problem is one
-# line on standard error (the session's log) and status 1.
+# session's display and starts quibbetizer-session.target, which the timer belongs to as well,
+# and the timer; the target ends when the display goes away. For a user who has not turned the
+# timer on, without a user manager, or where the desktop has started graphical-session.target, it
+# does nothing. Never stops the session: a problem is one line on standard error (the session's
+# log) and status 1.
 set -u
 
 say() {
@@ -18,6 +19,12 @@ say() {
 command -v systemctl >/dev/null 2>&1 || exit 0
 # No user manager (no systemd, or a login without one): no timer to run.
 systemctl --user show-environment >/dev/null 2>&1 || exit 0
+# Turned on is what the manager says of the timer, whatever target its links name: a timer
+# enabled under an earlier [Install] section, or any later one, runs all the same.
+case $(systemctl --user is-enabled larkspin.timer 2>/dev/null) in
+enabled | enabled-runtime) ;;
+*) exit 0 ;;
+esac
 state=$(systemctl --user is-active graphical-session.target 2>/dev/null)
 [ "$state" != active ] || exit 0
 
@@ -46,5 +53,5 @@ if ! systemctl --user import-environment $imported ||
     say "cannot tell the user manager the session's display"
     exit 1
 fi
-systemctl --user start quibbetizer-session.target ||
-    { say "cannot start quibbetizer-session.target"; exit 1; }
+systemctl --user start quibbetizer-session.target larkspin.timer ||
+    { say "cannot start quibbetizer-session.target and larkspin.timer"; exit 1; }

@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 Quibble & Lark Software
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What quibbetizer-session asks of the user manager, against a stand-in systemctl that records
-# each call, in a table of sessions: it does nothing without a user manager or where the
-# desktop has started graphical-session.target; otherwise it hands over the session's display
-# variables (dropping those of an earlier session that this one lacks) and then starts
-# quibbetizer-session.target; with no display it says so in one line and starts nothing. Run by
-# dash, the /bin/sh of Debian.
+# each call, in a table of sessions: it does nothing without a user manager, for a user who has
+# not turned the timer on (however the manager says so), or where the desktop has started
+# graphical-session.target; otherwise it hands over the session's display variables (dropping
+# those of an earlier session that this one lacks) and then starts quibbetizer-session.target and
+# the timer; with no display it says so in one line and starts nothing. Run by dash, the /bin/sh
+# of Debian.
 # Usage: session_starter_test.sh SESSION_SCRIPT WORK_DIR
 set -eu
 # shellcheck source=../../testing/test_lib.sh
@@ -20,6 +21,10 @@ cat >"$work/bin/systemctl" <<'EOF'
 echo "$*" >>"$CALLS"
 case "$*" in
 "--user show-environment") [ "$MANAGER" = yes ] ;;
+"--user is-enabled larkspin.timer")
+    echo "$ENABLED"
+    case $ENABLED in enabled | enabled-runtime | static) ;; *) exit 1 ;; esac
+    ;;
 "--user is-active graphical-session.target")
     echo "$GRAPHICAL"
     [ "$GRAPHICAL" = active ]
@@ -28,20 +33,28 @@ esac
 EOF
 chmod 755 "$work/bin/systemctl"
 
-# manager|graphical-session.target|variables|status|calls after the two questions ("-": none)
-cases='no|inactive|DISPLAY=:1|0|-
-yes|active|DISPLAY=:1 XDG_CURRENT_DESKTOP=GNOME|0|-
-yes|inactive|DISPLAY=:1 XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/b|0|--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;--user start quibbetizer-session.target
-yes|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user start quibbetizer-session.target
-yes|inactive|XDG_CURRENT_DESKTOP=XFCE|1|-'
+# manager|the timer, as is-enabled says|graphical-session.target|variables|status|calls after
+# the three questions ("-": none)
+xfce='DISPLAY=:1 XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/b'
+xfce_calls='--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;--user start quibbetizer-session.target larkspin.timer'
+cases="no|enabled|inactive|DISPLAY=:1|0|-
+yes|enabled|active|DISPLAY=:1 XDG_CURRENT_DESKTOP=GNOME|0|-
+yes|enabled|inactive|$xfce|0|$xfce_calls
+yes|enabled-runtime|inactive|$xfce|0|$xfce_calls
+yes|disabled|inactive|$xfce|0|-
+yes|linked|inactive|$xfce|0|-
+yes|masked|inactive|$xfce|0|-
+yes|static|inactive|$xfce|0|-
+yes|enabled|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user start quibbetizer-session.target larkspin.timer
+yes|enabled|inactive|XDG_CURRENT_DESKTOP=XFCE|1|-"
 checked=0
-while IFS='|' read -r manager graphical variables want calls; do
-    what="manager $manager, graphical-session.target $graphical, $variables"
+while IFS='|' read -r manager enabled graphical variables want calls; do
+    what="manager $manager, timer $enabled, graphical-session.target $graphical, $variables"
     rm -f "$work/calls"
     status=0
     # shellcheck disable=SC2086 # one variable a word
     env -i PATH="$work/bin:/usr/bin:/bin" CALLS="$work/calls" MANAGER="$manager" \
-        GRAPHICAL="$graphical" $variables dash "$starter" >"$work/out" 2>"$work/err" || status=$?
+        ENABLED="$enabled" GRAPHICAL="$graphical" $variables dash "$starter" >"$work/out" 2>"$work/err" || status=$?
     [ "$status" = "$want" ] || fail "$what: status $status, not $want: $(cat "$work/err")"
     [ ! -s "$work/out" ] || fail "$what: printed $(cat "$work/out")"
     if [ "$want" = 0 ]; then
@@ -51,7 +64,7 @@ while IFS='|' read -r manager graphical variables want calls; do
             fail "$what: said $(cat "$work/err")"
     fi
     after=$(sed -e '/^--user show-environment$/d' -e '/^--user is-active graphical-session.target$/d' \
-        "$work/calls" | paste -sd';' -)
+        -e '/^--user is-enabled larkspin.timer$/d' "$work/calls" | paste -sd';' -)
     [ "${after:--}" = "$calls" ] || fail "$what: asked \"$after\", not \"$calls\""
     checked=$((checked + 1))
 done <<EOF

@@ -5,8 +5,8 @@
 # installed in a throwaway root, a fresh user with a saved list and a real systemd user manager
 # (testing/user_manager.sh), Xvfb, then /etc/X11/Xsession with the Exec= of the desktop's
 # /usr/share/xsessions/SESSION.desktop, as the user, with the variables a display manager sets.
-#   first login: the user turns the timer on inside the session, as the README says (enable
-#   --now); runs replace Quib.bmp and the screen shows it;
+#   first login: nothing of Quibbetizer's starts while the timer is off; the user turns it on
+#   inside the session, as the README says; runs replace Quib.bmp and the screen shows it;
 #   logout (the session ends, then its X server): the timer stops, nothing runs, nothing is
 #   failed, while the user manager stays (lingering, or an SSH login still open);
 #   second login, after the user manager too has ended, nothing typed: the timer starts with
@@ -15,7 +15,10 @@
 # In every session exactly one target holds the timer: the desktop's graphical-session.target
 # where it starts one, else quibbetizer-session.target, started by the package's autostart entry.
 # A drop-in makes the timer fire every few seconds.
-# Usage: session_timer_test.sh SESSION PACKAGE_DIR WORK_DIR
+# Given the previous release's package, the first login is that release's: the user turns the
+# timer on as its README said; then the package is upgraded to this one, and the second login,
+# with nothing typed, must run the timer all the same.
+# Usage: session_timer_test.sh SESSION PACKAGE_DIR WORK_DIR [PREVIOUS_PACKAGE_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../testing/test_lib.sh
@@ -48,8 +51,8 @@ session_entry() {
     echo "/usr/share/xsessions/$name.desktop"
 }
 
-if [ "${4-}" != --inside ]; then
-    packages=$2 work=$3
+if [ "${5-}" != --inside ]; then
+    packages=$2 work=$3 previous=none
     entry=$(session_entry)
     [ -f "$entry" ] || skip "no $session session is installed ($entry)"
     if [ "$session" = mate ] && [ ! -x /usr/bin/mate-settings-daemon ] &&
@@ -60,21 +63,28 @@ if [ "${4-}" != --inside ]; then
     # shellcheck disable=SC2046 # one tool a word
     need_tools Xvfb import convert sqlite3 apt-get setsid $(session_tools)
     deb=$(one_package "$packages")
+    [ -z "${4-}" ] || previous=$(one_package "$4")
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
     um_enter_throwaway_root --own-network --keep "$work" --keep "$here" \
-        --keep "$(dirname "$deb")" sh "$here/session_timer_test.sh" "$session" "$deb" "$work" --inside
+        --keep "$(dirname "$deb")" ${4:+--keep "$(dirname "$previous")"} \
+        sh "$here/session_timer_test.sh" "$session" "$deb" "$work" "$previous" --inside
     exit
 fi
 
-deb=$2 work=$3 id=$UM_ID
+deb=$2 work=$3 previous=$4 id=$UM_ID
 entry=$(session_entry)
 session_exec=$(sed -n 's/^Exec=//p' "$entry" | head -n 1)
 desktop_names=$(sed -n 's/^DesktopNames=//p' "$entry" | head -n 1 | sed 's/;$//; s/;/:/g')
 user=quibbetizer-desk
 um_end_at_exit
 
-um_install_package "$deb" "$work"
+if [ "$previous" = none ]; then
+    um_install_package "$deb" "$work"
+else
+    um_install_package "$previous" "$work"
+    echo "ok: the previous release installed: $(release_of quibbetizer)"
+fi
 um_add_user "$user" "$id"
 home=$um_new_home
 # One colour each, so that a screenshot tells which is shown.
@@ -103,8 +113,9 @@ shot() {
     import -window root "$1"
 }
 
-# login N: Xvfb and the desktop's session on it, as a display manager starts them; returns once
-# the session has started a target for the timer (session_target).
+# login N [--timer-off]: Xvfb and the desktop's session on it, as a display manager starts
+# them; returns once the session has started a target for the timer (session_target), or with
+# --timer-off once the desktop is up (desktop_up).
 login() {
     login_dir=$work/login$1
     mkdir -p "$login_dir"
@@ -117,6 +128,11 @@ login() {
         DESKTOP_SESSION="$session" ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} \
         setsid /etc/X11/Xsession $session_exec
     session_pid=$started_pid
+    if [ "${2-}" = --timer-off ]; then
+        wait_for 120 desktop_up || fail "login $1: the desktop did not come up: $(session_log)"
+        echo "ok: login $1: the desktop is up"
+        return
+    fi
     wait_for 120 session_target ||
         fail "login $1: no target for the timer started: $(session_log)"
     [ "$(um_ctl is-active quibbetizer-session.target graphical-session.target | grep -cx active)" = 1 ] ||
@@ -130,6 +146,25 @@ session_target() {
         [ "$(um_ctl is-active "$target")" = active ] && return 0
     done
     return 1
+}
+
+# desktop_up: the desktop has started its own session target, or its window manager is up.
+desktop_up() {
+    [ "$(um_ctl is-active graphical-session.target)" = active ] || wm_running um_as_user
+}
+
+# in_session COMMAND...: COMMAND as the user inside the session, with what the session has.
+in_session() {
+    um_as_user env XDG_SESSION_TYPE=x11 \
+        ${desktop_names:+XDG_CURRENT_DESKTOP="$desktop_names"} "$@"
+}
+
+# nothing_of_ours WHEN: none of Quibbetizer's units has been started, and none runs.
+nothing_of_ours() {
+    for unit in $um_ours; do
+        [ "$(um_ctl is-active "$unit")" = inactive ] || fail "$1: $unit is $(um_ctl is-active "$unit")"
+        [ -z "$(um_journal -u "$unit")" ] || fail "$1: $unit was started: $(um_journal -u "$unit" | tail -n 3)"
+    done
 }
 
 # session_log: the end of what the session and the manager logged; the whole in the work folder.
@@ -204,11 +239,33 @@ logout() {
 }
 
 # --- first login: the timer is turned on in the session --------------------------------------
-login 1
-um_as_user env XDG_SESSION_TYPE=x11 systemctl --user enable --now larkspin.timer \
-    >"$work/enable.log" 2>&1 || fail "systemctl --user enable --now larkspin.timer: $(cat "$work/enable.log")"
-runs_and_shows 2 "login 1"
-logout 1
+login 1 --timer-off
+if [ "$previous" = none ]; then
+    # The autostart entry has run by now, with the desktop's other early programs.
+    sleep 5
+    nothing_of_ours "login 1, the timer off"
+    echo "ok: login 1: with the timer off, nothing of Quibbetizer's started"
+    # As the README says: turned on, and the session started where the desktop has none of its
+    # own (a no-op where it has).
+    in_session sh -c 'systemctl --user enable --now larkspin.timer &&
+        /usr/lib/quibbetizer/quibbetizer-session' >"$work/enable.log" 2>&1 ||
+        fail "turning the timer on: $(cat "$work/enable.log")"
+    wait_for 60 session_target || fail "login 1: no target for the timer started: $(session_log)"
+    runs_and_shows 2 "login 1"
+    logout 1
+else
+    # As the previous release's README said.
+    in_session systemctl --user enable --now larkspin.timer >"$work/enable.log" 2>&1 ||
+        fail "systemctl --user enable --now larkspin.timer: $(cat "$work/enable.log")"
+    runs_and_shows 2 "login 1, the previous release"
+    # That release's timer did not stop with these sessions: its firings after the display
+    # are not this test's business.
+    kill -TERM -- "-$session_pid" 2>/dev/null || :
+    stop_xvfb "logout 1"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y "$deb" >"$work/upgrade.log" 2>&1 ||
+        fail "the upgrade: $(tail -n 20 "$work/upgrade.log")"
+    echo "ok: upgraded to $(release_of quibbetizer)"
+fi
 
 # --- second login: nothing typed ---------------------------------------------------------------
 # The user's last session has ended, and with it the user manager and its bus, which a desktop's
