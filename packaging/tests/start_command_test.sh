@@ -26,7 +26,9 @@ printf '#!/bin/sh\necho "$*" >>"%s/installer-asked"\n' "$work" >"$tree/scripts/i
 start_xvfb "$work" 800x600 60
 start_openbox "$work" 60
 start_session_bus "$work"
-start_in_background "$work/run.log" env -u XDG_DATA_HOME HOME="$home" bash "$tree/scripts/run.sh"
+# As a new user starts it: on the X server, with nothing of the suite's own.
+start_in_background "$work/run.log" env -u XDG_DATA_HOME -u QT_QPA_PLATFORM HOME="$home" \
+    bash "$tree/scripts/run.sh"
 run_pid=$started_pid
 
 # editor_window: the editor's window is up (sets window), or scripts/run.sh ended without it.
