@@ -3,13 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The package as Debian's piuparts checks it, in a clean chroot of this machine's release that
 # piuparts makes with debootstrap from the archive this machine installs from:
-#   installed and purged (dpkg --purge: its remove and purge steps): nothing left behind,
-#   changed or removed outside what the package owned, no process left running, no broken
-#   symlink;
+#   installed, removed (its configuration kept), installed again over that, and purged: nothing
+#   left behind, changed or removed outside what the package owned, no process left running,
+#   no broken symlink;
 #   given the previous release's package, installed at that version with apt (from a flat
-#   repository of its own, bind-mounted into the chroot), upgraded to this one, and purged, with
-#   the same checks. Without it (a tree without the release's tag) only the first is checked,
-#   and the test says so in a "note:" line.
+#   repository of the test's, bind-mounted into the chroot), upgraded to this one, and purged,
+#   with the same checks: a second run of piuparts, since its remove step would turn the upgrade
+#   into an install over a removed package. Without it (a tree without the release's tag) only
+#   the first is checked, and the test says so in a "note:" line.
 # piuparts runs as root in a throwaway root (throwaway_root.sh), so what it mounts and starts
 # ends with it; its chroots go in a folder of the test's that goes too. The chroot's base, made
 # once with debootstrap, is kept in /var/cache/quibbetizer/piuparts/ (QUIBBETIZER_PIUPARTS_CACHE)
@@ -70,7 +71,6 @@ at_end "rm -rf '$(quoted "$tmp")'"
 chmod 755 "$tmp"
 mkdir "$tmp/new" "$tmp/chroots"
 cp "$deb" "$tmp/new/"
-set -- --distribution="$release" --mirror="$mirror main" --merged-usr --tmpdir="$tmp/chroots"
 if [ -n "$previous" ]; then
     # A flat repository that apt in the chroot reads through a bind mount at the same path.
     mkdir "$tmp/repo"
@@ -78,51 +78,63 @@ if [ -n "$previous" ]; then
     (cd "$tmp/repo" && dpkg-scanpackages --multiversion . >Packages 2>"$work/scanpackages.log") ||
         fail "dpkg-scanpackages failed"
     chmod -R a+rX "$tmp/repo"
-    set -- "$@" --extra-repo="deb [trusted=yes] file://$tmp/repo ./" --bindmount="$tmp/repo"
-fi
-if [ -e "$base" ]; then
-    set -- "$@" --basetgz="$base"
-else
-    set -- "$@" --save="$tmp/base.tar.gz"
 fi
 
-started=$(date +%s)
-status=0
-sh "$here/throwaway_root.sh" --keep "$tmp" piuparts "$@" "$tmp/new/${deb##*/}" \
-    >"$work/piuparts.log" 2>&1 || status=$?
-took=$(($(date +%s) - started))
-# Kept even when a check of the package failed: the base was saved before the tests, and
-# piuparts saves it whole or not at all.
-if [ -s "$tmp/base.tar.gz" ] && gzip -t "$tmp/base.tar.gz" 2>/dev/null; then
-    partial=$(mktemp "$cache/.partial-XXXXXX")
-    at_end "rm -f '$(quoted "$partial")'"
-    cp "$tmp/base.tar.gz" "$partial"
-    chmod 644 "$partial"
-    mv "$partial" "$base"
-    echo "note: saved the chroot's base in $base for later runs"
-fi
-[ "$status" != 77 ] || skip "$(tail -n 1 "$work/piuparts.log")"
-
-verdicts=$(grep -E '(PASS|FAIL|SKIP): ' "$work/piuparts.log" | sed 's/^[0-9]*m[0-9.]*s [A-Z]*: //') || :
-# What went wrong: piuparts' errors, each with the indented lines below it (a command's output,
-# the files left behind).
-[ "$status" = 0 ] || fail "piuparts failed (status $status, after $took s): $verdicts
+# piuparts_run NAME OPTION...: piuparts with OPTIONs on the package, in a chroot from the cached
+# base (made and cached first when there is none), its log in WORK_DIR/NAME.log; fails with
+# what went wrong unless every check passed.
+piuparts_run() {
+    name=$1 log=$work/$1.log
+    shift
+    if [ -e "$base" ]; then from=--basetgz="$base"; else from=--save="$tmp/base.tar.gz"; fi
+    started=$(date +%s)
+    status=0
+    sh "$here/throwaway_root.sh" --keep "$tmp" piuparts --distribution="$release" \
+        --mirror="$mirror main" --merged-usr --tmpdir="$tmp/chroots" "$from" "$@" \
+        "$tmp/new/${deb##*/}" >"$log" 2>&1 || status=$?
+    took=$(($(date +%s) - started))
+    # Kept even when a check of the package failed: the base was saved before the tests, and
+    # piuparts saves it whole or not at all.
+    if [ -s "$tmp/base.tar.gz" ] && gzip -t "$tmp/base.tar.gz" 2>/dev/null; then
+        partial=$(mktemp "$cache/.partial-XXXXXX")
+        at_end "rm -f '$(quoted "$partial")'"
+        cp "$tmp/base.tar.gz" "$partial"
+        chmod 644 "$partial"
+        mv "$partial" "$base"
+        rm "$tmp/base.tar.gz"
+        echo "note: saved the chroot's base in $base for later runs"
+    fi
+    [ "$status" != 77 ] || skip "$(tail -n 1 "$log")"
+    verdicts=$(grep -E '(PASS|FAIL|SKIP): ' "$log" | sed 's/^[0-9]*m[0-9.]*s [A-Z]*: //') || :
+    # What went wrong: piuparts' errors, each with the indented lines below it (a command's
+    # output, the files left behind).
+    [ "$status" = 0 ] || fail "piuparts failed (status $status, after $took s): $verdicts
 $(awk '/ (ERROR|FAIL): / { shown = 1; print; next }
-    shown && /^[ \t]/ { if (!/\(Reading database/) print; next } { shown = 0 }' \
-    "$work/piuparts.log" | head -n 100)
-(the whole log: $work/piuparts.log)"
-printf 'piuparts on %s (%s, %s s):\n%s\n' "${deb##*/}" "$release" "$took" "$verdicts"
-expect_line_in_log() {
-    grep -qF -- "$1" "$work/piuparts.log" || fail "piuparts did not say: $1"
+        shown && /^[ \t]/ { if (!/\(Reading database/) print; next } { shown = 0 }' "$log" |
+        head -n 100)
+(the whole log: $log)"
+    printf 'piuparts, %s (%s, %s s):\n%s\n' "$name" "$release" "$took" "$verdicts"
 }
-expect_line_in_log "PASS: Installation and purging test."
-if [ -n "$previous" ]; then
-    expect_line_in_log "PASS: Installation, upgrade and purging tests."
-    # The upgrade was from the previous release's package, by dpkg.
-    expect_line_in_log "Unpacking quibbetizer ($version) over ($previous_version)"
-    echo "PASS: piuparts installed and purged $version, and upgraded $previous_version to it"
-else
-    expect_line_in_log "Can't test upgrade: packages not known by apt-get."
-    echo "note: the upgrade was not checked: no package of the previous release in $previous_dir (its fixture was skipped)"
-    echo "PASS: piuparts installed and purged $version"
+# logged NAME LINE: piuparts' log NAME.log holds LINE.
+logged() {
+    grep -qF -- "$2" "$work/$1.log" || fail "piuparts did not say: $2 (the whole log: $work/$1.log)"
+}
+
+# Installed, removed (its configuration kept), installed again over that, and purged.
+piuparts_run install --install-remove-install --no-upgrade-test
+logged install "Reinstalling after remove"
+logged install "PASS: Installation and purging test."
+echo "ok: piuparts installed, removed, installed again and purged $version"
+
+if [ -z "$previous" ]; then
+    echo "note: the upgrade was not checked: no package of the previous release in $previous_dir (its fixture was skipped: a tree without the release's tag)"
+    echo "PASS: piuparts installed, removed and purged $version"
+    exit 0
 fi
+# The previous release installed with apt, then this package over it, and purged.
+piuparts_run upgrade --no-install-purge-test \
+    --extra-repo="deb [trusted=yes] file://$tmp/repo ./" --bindmount="$tmp/repo"
+logged upgrade "PASS: Installation, upgrade and purging tests."
+logged upgrade "Unpacking quibbetizer ($previous_version) ..."
+logged upgrade "Unpacking quibbetizer ($version) over ($previous_version)"
+echo "PASS: piuparts installed, removed and purged $version, and upgraded $previous_version to it"
