@@ -51,9 +51,10 @@ mapfile -t packages < <(
     desktop-file-utils systemd appstream man-db
     # the timer under a real user manager: its session bus
     dbus-user-session
-    # the Debian package: checking it (lintian; checkbashisms from devscripts) and running its
-    # autopkgtest
-    lintian devscripts autopkgtest
+    # the Debian package: checking it (lintian; checkbashisms from devscripts), running its
+    # autopkgtest, and its install, upgrade and purge in a clean chroot (piuparts, which makes
+    # it with debootstrap: Debian 13's piuparts only recommends it)
+    lintian devscripts autopkgtest piuparts debootstrap
     # the programs on Wayland: a headless compositor with screenshots
     sway swaybg grim
     # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,

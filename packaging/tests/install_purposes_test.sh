@@ -103,13 +103,13 @@ echo "ok: scripts/run.sh installs what the package build needs and what the pack
 lacking=$(LC_ALL=C comm -23 "$work/asked-run" "$work/asked-test")
 [ -z "$lacking" ] || fail "scripts/test.sh leaves out what scripts/run.sh installs: $lacking"
 for tool in devscripts lintian xvfb gnome-shell cinnamon plasma-workspace lxqt-session xfdesktop4 \
-    sway g++-mingw-w64-i686 valgrind; do
+    sway g++-mingw-w64-i686 valgrind piuparts; do
     grep -qxF "$tool" "$work/installs-test" || fail "scripts/test.sh does not install $tool"
     if grep -qxF "$tool" "$work/installs-run"; then
         fail "scripts/run.sh installs $tool, which only the tests need"
     fi
 done
-echo "ok: only scripts/test.sh installs the test kit (desktops, MinGW, valgrind, lintian, devscripts)"
+echo "ok: only scripts/test.sh installs the test kit (desktops, MinGW, valgrind, lintian, devscripts, piuparts)"
 
 echo "On an empty Debian $(cut -d. -f1 /etc/debian_version 2>/dev/null || echo ?) system, simulated:"
 echo "  scripts/run.sh:  $(figures "$work/installs-run")"
