@@ -52,8 +52,9 @@ mapfile -t packages < <(
     # the timer under a real user manager: its session bus
     dbus-user-session
     # the Debian package: checking it (lintian; checkbashisms from devscripts) and running its
-    # autopkgtest
-    lintian devscripts autopkgtest
+    # autopkgtest, also in a real testbed (autopkgtest-virt-unshare: a root made with
+    # mmdebstrap, its users' ids mapped by uidmap's newuidmap)
+    lintian devscripts autopkgtest mmdebstrap uidmap
     # the programs on Wayland: a headless compositor with screenshots
     sway swaybg grim
     # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,
