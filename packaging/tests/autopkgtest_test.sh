@@ -87,7 +87,10 @@ unshare)
             >"$work/mmdebstrap.log" 2>&1 || fail "mmdebstrap: $(tail -n 20 "$work/mmdebstrap.log")"
         mv "$tarball.part" "$tarball"
     fi
-    mkdir "$work/tmp"
+    # The unpacked testbed, its files owned by those ids below, in a folder whose path holds no
+    # space (autopkgtest passes it on in a list split at spaces).
+    unpacked=$(mktemp -d /tmp/quibbetizer-testbed-XXXXXX)
+    at_end "rm -rf '$(quoted "$unpacked")'"
     # shellcheck disable=SC2086 # one option a word
     set -- -U $names --output-dir "$work/out" "$deb" "$dsc" -- \
         unshare --release "$release" --tarball "$tarball"
@@ -105,8 +108,7 @@ unshare)
     else
         set -- autopkgtest "$@"
     fi
-    # The unpacked testbed, its files owned by those ids, goes in the work folder.
-    TMPDIR=$work/tmp "$@" >"$work/autopkgtest.log" 2>&1 || status=$?
+    TMPDIR=$unpacked "$@" >"$work/autopkgtest.log" 2>&1 || status=$?
     ;;
 esac
 summary="$work/out/summary"
