@@ -77,7 +77,8 @@ null)
 unshare)
     cache=${QUIBBETIZER_TESTBED_CACHE:-/var/cache/quibbetizer}
     tarball=$cache/testbed-$release.tar
-    mkdir -p "$cache"
+    mkdir -p "$cache" 2>/dev/null ||
+        cannot "cannot make $cache for the testbed (QUIBBETIZER_TESTBED_CACHE names another folder)"
     # Made once, whole or not at all; the archive moves on, so each run upgrades the copy (-U).
     if [ ! -s "$tarball" ]; then
         echo "making the $release testbed, $tarball (once; later runs reuse it)"
