@@ -52,9 +52,11 @@ mapfile -t packages < <(
     # the timer under a real user manager: its session bus
     dbus-user-session
     # the Debian package: checking it (lintian; checkbashisms from devscripts), running its
-    # autopkgtest, and its install, upgrade and purge in a clean chroot (piuparts, which makes
-    # it with debootstrap: Debian 13's piuparts only recommends it)
-    lintian devscripts autopkgtest piuparts debootstrap
+    # autopkgtest, also in a real testbed (autopkgtest-virt-unshare: a root made with
+    # mmdebstrap, its users' ids mapped by uidmap's newuidmap), and its install, upgrade and purge
+    # in a clean chroot (piuparts, which makes it with debootstrap: Debian 13's piuparts only
+    # recommends it)
+    lintian devscripts autopkgtest mmdebstrap uidmap piuparts debootstrap
     # the programs on Wayland: a headless compositor with screenshots
     sway swaybg grim
     # the desktops quibbetizer-show is tested on: GNOME, Cinnamon and MATE settings, Xfce,

@@ -35,7 +35,8 @@ style() {
     *.png | *.md | *.ts | LICENSE | debian/changelog | debian/control | debian/source/format | \
         debian/copyright) ;;
     *.sh | *.bash | *.py | *.in | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.timer | *.target | *.supp | .gitignore | \
-        .clang-format | .ci/run | debian/rules | debian/tests/control | debian/tests/run) echo '#' ;;
+        .clang-format | .ci/run | debian/rules | debian/*.lintian-overrides | \
+        debian/source/lintian-overrides | debian/tests/control | debian/tests/run) echo '#' ;;
     *) echo unknown ;;
     esac
 }

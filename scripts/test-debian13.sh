@@ -6,12 +6,15 @@
 # entered like the tests' throwaway root (a private mount, PID and network namespace, an overlay
 # of the cached root with its changes in a scratch folder, fresh /proc, /tmp and /run, the
 # host's /dev and /sys). The cached root gets what scripts/install-deps.sh lists before each run; the run
-# itself leaves it as it was. The package lands in build-deb-trixie/ of the source tree.
+# itself leaves it as it was. The package (and its source package) lands in build-deb-trixie/ of
+# the source tree, and its autopkgtest then runs in a Debian 13 testbed
+# (packaging/tests/autopkgtest_test.sh with autopkgtest-virt-unshare).
 #
 # Usage: scripts/test-debian13.sh [--quick | --shell | -- COMMAND...]
 #   (none)      scripts/test.sh (the normal build and suite, then the sanitizer build and suite),
-#               then the package
+#               then the package and its autopkgtest
 #   --quick     the normal build and suite only (scripts/test.sh --no-sanitize), then the package
+#               and its autopkgtest
 #   --shell     an interactive shell there instead
 #   -- COMMAND  COMMAND run by bash there instead, e.g.
 #               -- 'cmake -S . -B build && cmake --build build -j8 && ctest --test-dir build -R NAME'
@@ -95,8 +98,8 @@ inner='set -eu; cd /build/src;'
 case $mode in
 shell) inner="$inner exec bash -i" ;;
 run) inner="$inner $command" ;;
-full) inner="$inner scripts/test.sh; packaging/build-deb.sh /build/deb; cp /build/deb/*.deb /out/" ;;
-quick) inner="$inner scripts/test.sh --no-sanitize; packaging/build-deb.sh /build/deb; cp /build/deb/*.deb /out/" ;;
+full) inner="$inner scripts/test.sh; packaging/build-deb.sh /build/deb; cp /build/deb/*.deb /build/deb/*.dsc /build/deb/*.tar.* /out/" ;;
+quick) inner="$inner scripts/test.sh --no-sanitize; packaging/build-deb.sh /build/deb; cp /build/deb/*.deb /build/deb/*.dsc /build/deb/*.tar.* /out/" ;;
 esac
 
 mkdir -p "$root/build-deb-trixie"
@@ -118,5 +121,19 @@ unshare --mount --net sh -eu -c '
 ' sh "$scratch" "$cache" "$root/build-deb-trixie" \
     bash -c "$(declare -f enter); enter \"\$@\"" sh "$scratch/root" "" bash -c "$inner"
 case $mode in
-full | quick) say "done in $((SECONDS - started)) s; the package is in build-deb-trixie/" ;;
+full | quick)
+    say "done in $((SECONDS - started)) s; the package is in build-deb-trixie/"
+    # Its autopkgtest in a real Debian 13 testbed, the groups that need no container or machine,
+    # started from here: inside the root above, a chroot, the kernel makes no user namespace.
+    started=$SECONDS
+    status=0
+    QUIBBETIZER_TESTBED_RELEASE=trixie sh "$root/packaging/tests/autopkgtest_test.sh" \
+        "$root/build-deb-trixie" "$scratch/autopkgtest" unshare quibbetizer-show real-desktops ||
+        status=$?
+    case $status in
+    0) say "the Debian 13 testbed passed in $((SECONDS - started)) s" ;;
+    77) say "no Debian 13 testbed on this machine (above, why)" ;;
+    *) exit "$status" ;;
+    esac
+    ;;
 esac

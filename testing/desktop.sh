@@ -220,7 +220,7 @@ start_plasma() {
 need_plasma() {
     need_desktop_session kwin_x11 plasmashell plasma-apply-wallpaperimage
     [ -d /usr/share/plasma/shells/org.kde.plasma.desktop ] ||
-        skip "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
+        missing "the Plasma desktop shell is not installed (Debian package plasma-desktop)"
 }
 # A private session: its own HOME, XDG folders and runtime folder under a fresh folder in /tmp
 # (short, so socket paths fit), its own session bus with its own dconf, and a stand-in system

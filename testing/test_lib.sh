@@ -49,11 +49,29 @@ skip() {
     exit 77
 }
 
-# need_tools TOOL...: skips the test unless every TOOL is on PATH.
+# missing WHAT: something the test needs is not installed, so it skips; but in a testbed whose
+# packages debian/tests/run vouches for (QUIBBETIZER_DEPENDS_INSTALLED=1: the group's Depends
+# in debian/tests/control are installed) it fails, as a package left out of those Depends
+# would otherwise skip its test unseen. A skip that is meant there calls skip itself.
+missing() {
+    [ "${QUIBBETIZER_DEPENDS_INSTALLED-}" != 1 ] ||
+        fail "$*, though the Depends of debian/tests/control are installed: they leave it out"
+    skip "$*"
+}
+
+# need_tools TOOL...: skips the test unless every TOOL is on PATH (fails, as missing says).
 need_tools() {
     for tool in "$@"; do
-        command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+        command -v "$tool" >/dev/null 2>&1 || missing "$tool is not installed"
     done
+}
+
+# have TOOL: TOOL is on PATH, for a check that is left out without it (but that fails, as
+# missing says, where the Depends are vouched for).
+have() {
+    command -v "$1" >/dev/null 2>&1 && return 0
+    [ "${QUIBBETIZER_DEPENDS_INSTALLED-}" != 1 ] || missing "$1 is not installed"
+    return 1
 }
 
 # wait_for SECONDS COMMAND...: true once COMMAND succeeds, false when the time is up (tries ten

@@ -25,10 +25,10 @@ um_check_host() {
     for tool in unshare setpriv useradd "$um_systemd" "$um_journald" dbus-daemon systemctl \
         journalctl; do
         command -v "$tool" >/dev/null ||
-            skip "$tool is not installed (Debian packages systemd, dbus)"
+            missing "$tool is not installed (Debian packages systemd, dbus)"
     done
     [ -f /usr/lib/systemd/user/dbus.socket ] ||
-        skip "the session bus socket unit is not installed (Debian package dbus-user-session)"
+        missing "the session bus socket unit is not installed (Debian package dbus-user-session)"
     [ -n "$(um_hierarchies)" ] ||
         skip "no cgroup hierarchy that systemd tracks processes with is at /sys/fs/cgroup"
     probe=$(um_hierarchies | head -n 1)/quibbetizer-probe-$$

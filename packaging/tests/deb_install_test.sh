@@ -66,10 +66,10 @@ for launcher in quibbet larkspin; do
     [ "$(command -v "$launcher")" = "/usr/bin/$launcher" ] || fail "$launcher is not on the PATH"
 done
 entry=/usr/share/applications/example.quibbetizer.Quibbet.desktop
-if command -v desktop-file-validate >/dev/null; then
+if have desktop-file-validate; then
     report=$(desktop-file-validate "$entry" 2>&1) && [ -z "$report" ] || fail "$entry: $report"
 fi
-if command -v systemd-analyze >/dev/null; then
+if have systemd-analyze; then
     mkdir -m 700 "$work/runtime"
     report=$(XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
         /usr/lib/systemd/user/larkspin.service /usr/lib/systemd/user/larkspin.timer 2>&1) &&

@@ -121,6 +121,8 @@ for line in "Exec=larkspin" "Icon=quibbetizer" "NoDisplay=true" "StartupWMClass=
 done
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "appstreamcli: $(cat "$work/appstream.log")"
+# Nor anything this release's AppStream calls deprecated (1.0: developer_name for developer).
+if grep -E '^[A-Z]: .*-deprecated' "$work/appstream.log"; then fail "the metainfo uses deprecated tags"; fi
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/example.quibbetizer.Quibbet.metainfo.xml" ||
     fail "the metainfo does not name version $version"
 

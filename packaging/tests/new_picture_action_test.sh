@@ -29,7 +29,7 @@ if [ "${1-}" != --inside ]; then
             break
         fi
     done
-    [ -n "$python" ] || skip "no python3 with GObject's bindings (Debian package python3-gi)"
+    [ -n "$python" ] || missing "no python3 with GObject's bindings (Debian package python3-gi)"
     if [ "$packages" = installed ]; then
         deb=installed package_dir=$here
     else

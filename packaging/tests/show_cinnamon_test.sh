@@ -47,7 +47,7 @@ fi
 need_tools cinnamon-session cinnamon csd-background nemo-desktop gsettings dbus-send dbus-daemon \
     Xvfb xprop import dash convert setsid
 gsettings list-schemas | grep -qxF org.cinnamon.desktop.background ||
-    skip "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
+    missing "the schema org.cinnamon.desktop.background is not installed (Debian package cinnamon-desktop-data)"
 if [ "$(id -u)" -eq 0 ]; then
     # The test's files are copied where the fresh user can read them; its logs come back. The
     # copy's /tmp is its own, so the source tree (which may be under /tmp) is kept, and the

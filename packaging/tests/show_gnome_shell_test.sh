@@ -67,7 +67,7 @@ fi
 
 need_tools gnome-shell gsettings dbus-send dbus-daemon dash convert setsid
 for schema in org.gnome.desktop.background org.gnome.desktop.interface; do
-    gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
+    gsettings list-schemas | grep -qxF "$schema" || missing "the schema $schema is not installed"
 done
 gsettings list-keys org.gnome.desktop.interface | grep -qx color-scheme ||
     skip "org.gnome.desktop.interface has no color-scheme (GNOME older than 42)"
@@ -78,5 +78,5 @@ for candidate in python3 /usr/bin/python3; do
         break
     fi
 done
-[ -n "$python" ] || skip "no python3 with GObject's bindings (Debian package python3-gi) for the screenshots"
+[ -n "$python" ] || missing "no python3 with GObject's bindings (Debian package python3-gi) for the screenshots"
 run_inside in_private_session "$python"

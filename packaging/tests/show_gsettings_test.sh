@@ -33,7 +33,7 @@ fi
 
 need_tools gsettings dconf dbus-daemon dash convert gio flock
 for schema in org.gnome.desktop.background org.cinnamon.desktop.background org.mate.background; do
-    gsettings list-schemas | grep -qxF "$schema" || skip "the schema $schema is not installed"
+    gsettings list-schemas | grep -qxF "$schema" || missing "the schema $schema is not installed"
 done
 fresh_dir "$work"
 # The values below give the homes' names encoded by hand; the build path before them is

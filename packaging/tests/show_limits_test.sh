@@ -45,10 +45,6 @@ new_picture "$HOME/.local/share" "$orange"
 dash "$show" || fail "the first run failed"
 shown_before=$(shown_names "$folder")
 
-gone() {
-    ! kill -0 "$1" 2>/dev/null
-}
-
 # hang|the line
 cases='ignore|quibbetizer-show: dbus-send did not finish within 20 seconds and was killed
 term|quibbetizer-show: dbus-send did not finish within 20 seconds'
@@ -65,7 +61,8 @@ while IFS='|' read -r hang line; do
     [ "$(cat "$work/errors")" = "$line" ] || fail "$hang: said $(cat "$work/errors")"
     for process in tool child; do
         pid=$(cat "$work/$process.pid")
-        wait_for 5 gone "$pid" || fail "$hang: the ${process} ($pid) still runs"
+        # Where the first process of a testbed does not reap, an orphan stays a zombie: ended.
+        wait_for 5 ended "$pid" || fail "$hang: the ${process} ($pid) still runs"
     done
     told=$(uri_path "$(tail -n 1 "$work/told")")
     [ -f "$told" ] || fail "$hang: the name the desktop may have taken, $told, is gone"

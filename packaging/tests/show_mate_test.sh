@@ -37,5 +37,5 @@ fi
 
 need_tools caja gsettings dbus-send dbus-daemon Xvfb xwininfo import dash convert setsid
 gsettings list-schemas | grep -qxF org.mate.background ||
-    skip "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
+    missing "the schema org.mate.background is not installed (Debian package mate-desktop-common)"
 run_inside in_private_session

@@ -21,7 +21,7 @@ xfconfd=/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd
 
 if [ "${3-}" != --inside ]; then
     need_tools dash Xvfb openbox xfconf-query xfdesktop xwininfo xprop xrandr import convert dbus-daemon
-    [ -x "$xfconfd" ] || skip "$xfconfd is not installed (Debian package xfconf)"
+    [ -x "$xfconfd" ] || missing "$xfconfd is not installed (Debian package xfconf)"
     fresh_dir "$work"
     odd=$(printf 'q%su"o$t\né' "'")
     for case in xfdesktop-running no-properties-yet nothing-set sets-fail; do
