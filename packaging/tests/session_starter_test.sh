@@ -4,7 +4,8 @@
 # What quibbetizer-session asks of the user manager, against a stand-in systemctl that records
 # each call, in a table of sessions: it does nothing without a user manager or where the
 # desktop has started graphical-session.target; otherwise it hands over the session's display
-# variables (dropping those of an earlier session that this one lacks) and then starts
+# variables, its logind session and its session manager (dropping those of an earlier session
+# that this one lacks) and then starts
 # quibbetizer-session.target; with no display it says so in one line and starts nothing. Run by
 # dash, the /bin/sh of Debian.
 # Usage: session_starter_test.sh SESSION_SCRIPT WORK_DIR
@@ -31,8 +32,9 @@ chmod 755 "$work/bin/systemctl"
 # manager|graphical-session.target|variables|status|calls after the two questions ("-": none)
 cases='no|inactive|DISPLAY=:1|0|-
 yes|active|DISPLAY=:1 XDG_CURRENT_DESKTOP=GNOME|0|-
-yes|inactive|DISPLAY=:1 XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/b|0|--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;--user start quibbetizer-session.target
-yes|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user start quibbetizer-session.target
+yes|inactive|DISPLAY=:1 XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/b|0|--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_SESSION_ID SESSION_MANAGER;--user start quibbetizer-session.target
+yes|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment XDG_SESSION_ID SESSION_MANAGER;--user start quibbetizer-session.target
+yes|inactive|DISPLAY=:0 XDG_CURRENT_DESKTOP=MATE XDG_SESSION_TYPE=x11 XDG_SESSION_ID=7 SESSION_MANAGER=local/h:@/tmp/.ICE-unix/9|0|--user import-environment DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE XDG_SESSION_ID SESSION_MANAGER;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;--user start quibbetizer-session.target
 yes|inactive|XDG_CURRENT_DESKTOP=XFCE|1|-'
 checked=0
 while IFS='|' read -r manager graphical variables want calls; do
