@@ -15,4 +15,9 @@ void exitCleanlyWithoutDisplay(const char* program);
 // status 1 as if the program had failed. Call it once the application is made.
 void stopWithDisplay();
 
+// Returns STATUS, the program's work done; but a failure whose display has gone by now (its
+// error box closed with the session, nobody answered) ends the program as one stopped with its
+// session, by SIGTERM. Call it while the application is there.
+int stoppedIfDisplayGone(int status);
+
 } // namespace platform

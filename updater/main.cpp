@@ -20,5 +20,6 @@ int main(int argc, char** argv) {
     platform::identifyApplication(platform::Program::Updater);
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
-    return platform::limitTeardown(updater::runLarkspin(messageBox));
+    return platform::limitTeardown(
+        platform::stoppedIfDisplayGone(updater::runLarkspin(messageBox)));
 }

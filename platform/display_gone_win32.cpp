@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Quibble & Lark Software
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "display_check.h"
+
+namespace platform {
+
+// A Windows desktop does not go away under a running program.
+int stoppedIfDisplayGone(int status) {
+    return status;
+}
+
+} // namespace platform
