@@ -65,8 +65,7 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 void stopIfApplicationStillRuns() {
     if (QCoreApplication::instance() == nullptr)
         return;
-    std::signal(SIGTERM, SIG_DFL);
-    std::raise(SIGTERM);
+    endAsStopped();
 }
 
 } // namespace

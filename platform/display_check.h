@@ -20,4 +20,8 @@ void stopWithDisplay();
 // session, by SIGTERM. Call it while the application is there.
 int stoppedIfDisplayGone(int status);
 
+// Ends the program now as one stopped with its session: by SIGTERM, also from a thread that
+// holds the signal back (the exit may come from any of Qt's or GLib's threads).
+[[noreturn]] void endAsStopped();
+
 } // namespace platform

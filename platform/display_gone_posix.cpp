@@ -8,6 +8,10 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -35,9 +39,21 @@ bool displayAnswers() {
 int stoppedIfDisplayGone(int status) {
     if (status == 0 || displayAnswers())
         return status;
+    std::fprintf(stderr, "%s: the display has gone: stopped with the session\n",
+                 qPrintable(QCoreApplication::applicationName()));
+    std::fflush(stderr);
+    endAsStopped();
+}
+
+void endAsStopped() {
     std::signal(SIGTERM, SIG_DFL);
-    std::raise(SIGTERM);
-    return status;
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+    kill(getpid(), SIGTERM);
+    // Delivered before kill returns to an unblocking thread; never reached.
+    std::_Exit(128 + SIGTERM);
 }
 
 } // namespace platform

@@ -2,11 +2,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_check.h"
 
+#include <csignal>
+#include <cstdlib>
+
 namespace platform {
 
 // A Windows desktop does not go away under a running program.
 int stoppedIfDisplayGone(int status) {
     return status;
+}
+
+void endAsStopped() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+    std::_Exit(128 + SIGTERM);
 }
 
 } // namespace platform

@@ -182,7 +182,7 @@ picture() {
 good_runs_since() {
     journal_since "$1" | grep -c ' Finished larkspin\.service' || :
 }
-sid= logins=0
+sid="" logins=0
 
 # login: the next login, with nothing typed: the user's session starts, the timer with it, and
 # a run changes the picture.
@@ -258,12 +258,18 @@ logout() {
     echo "ok: logout $logins ($1, session $sid): no run after it, nothing of ours failed"
 }
 
+# three_logins: a login, a logout with the timer due, a login, a logout with a run in flight,
+# and a login.
+three_logins() {
+    login
+    logout due
+    login
+    logout in-flight
+    login
+}
+
 in_root systemctl start lightdm
-login
-logout due
-login
-logout in-flight
-login
+three_logins
 echo "ok: KillUserProcesses=no, the user manager ending with the session"
 
 # The display manager and its session end; logind kills what a session leaves, and the user
@@ -274,11 +280,7 @@ kill_user_processes yes
 in_root systemctl restart systemd-logind
 in_root loginctl enable-linger "$user"
 in_root systemctl start lightdm
-login
-logout due
-login
-logout in-flight
-login
+three_logins
 for unit in larkspin.timer larkspin.service quibbetizer-session.target quibbetizer-display.service; do
     [ "$(as_user systemctl --user is-failed "$unit")" != failed ] || fail "$unit is failed"
 done
