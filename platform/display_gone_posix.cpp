@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "display_check.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
 #include <wayland-client.h>
@@ -10,7 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <pthread.h>
+#include <systemd/sd-login.h>
 #include <unistd.h>
 
 namespace platform {
@@ -34,13 +38,32 @@ bool displayAnswers() {
     return answers;
 }
 
+// The logind session the program was started for (the user manager has its id from
+// quibbetizer-session) is closing. Without logind, or without an id, it is not.
+bool sessionClosing() {
+    const QByteArray id = qgetenv("XDG_SESSION_ID");
+    if (id.isEmpty() || access("/run/systemd/seats/", F_OK) != 0)
+        return false;
+    char* state = nullptr;
+    const int result = sd_session_get_state(id.constData(), &state);
+    // One that logind has forgotten may be an earlier session's, the id left behind.
+    const bool closing = result >= 0 && std::strcmp(state, "closing") == 0;
+    std::free(state);
+    return closing;
+}
+
 } // namespace
 
-int stoppedIfDisplayGone(int status) {
-    if (status == 0 || displayAnswers())
+int stoppedIfSessionOver(int status) {
+    if (status == 0)
         return status;
-    std::fprintf(stderr, "%s: the display has gone: stopped with the session\n",
-                 qPrintable(QCoreApplication::applicationName()));
+    const char* why = !displayAnswers()  ? "the display has gone"
+                      : sessionClosing() ? "the session is closing"
+                                         : nullptr;
+    if (why == nullptr)
+        return status;
+    std::fprintf(stderr, "%s: %s: stopped with the session\n",
+                 qPrintable(QCoreApplication::applicationName()), why);
     std::fflush(stderr);
     endAsStopped();
 }

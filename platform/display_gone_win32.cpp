@@ -8,7 +8,7 @@
 namespace platform {
 
 // A Windows desktop does not go away under a running program.
-int stoppedIfDisplayGone(int status) {
+int stoppedIfSessionOver(int status) {
     return status;
 }
 

@@ -21,5 +21,5 @@ int main(int argc, char** argv) {
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
     return platform::limitTeardown(
-        platform::stoppedIfDisplayGone(updater::runLarkspin(messageBox)));
+        platform::stoppedIfSessionOver(updater::runLarkspin(messageBox)));
 }
