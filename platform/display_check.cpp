@@ -72,6 +72,7 @@ void stopIfApplicationStillRuns() {
 
 void stopWithDisplay() {
     std::atexit(stopIfApplicationStillRuns);
+    stopWithOtherDisplayConnections();
 }
 
 void exitCleanlyWithoutDisplay(const char* program) {

@@ -21,6 +21,10 @@ void stopWithDisplay();
 // it while the application is there.
 int stoppedIfSessionOver(int status);
 
+// The part of stopWithDisplay for the connections to the display that libraries loaded by Qt
+// made of their own (Xlib's, GTK's).
+void stopWithOtherDisplayConnections();
+
 // Ends the program now as one stopped with its session: by SIGTERM, also from a thread that
 // holds the signal back (the exit may come from any of Qt's or GLib's threads).
 [[noreturn]] void endAsStopped();

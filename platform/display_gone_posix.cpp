@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <pthread.h>
 #include <systemd/sd-login.h>
 #include <unistd.h>
@@ -52,7 +53,24 @@ bool sessionClosing() {
     return closing;
 }
 
+// Xlib's handler of a broken connection, typed without Xlib's headers: the program links no
+// Xlib, but a library it loads may (GTK, for Qt's GTK platform theme).
+using XlibIoErrorHandler = int (*)(void* display);
+using SetXlibIoErrorHandler = XlibIoErrorHandler (*)(XlibIoErrorHandler);
+
+int endWithXlibDisplay(void*) {
+    endAsStopped();
+}
+
 } // namespace
+
+void stopWithOtherDisplayConnections() {
+    // GDK's own handler ends the program with _exit(1), past the exit handlers, as if it had
+    // failed.
+    if (auto setHandler =
+            reinterpret_cast<SetXlibIoErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        setHandler(endWithXlibDisplay);
+}
 
 int stoppedIfSessionOver(int status) {
     if (status == 0)

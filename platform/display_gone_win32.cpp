@@ -12,6 +12,8 @@ int stoppedIfSessionOver(int status) {
     return status;
 }
 
+void stopWithOtherDisplayConnections() {}
+
 void endAsStopped() {
     std::signal(SIGTERM, SIG_DFL);
     std::raise(SIGTERM);
