@@ -16,7 +16,7 @@
 #     logout with a run in flight (Larkspin!'s error box waits for an answer);
 #     login 3: the same.
 #   KillUserProcesses=yes, the user manager lingering: logins 4 to 6 and their logouts, as
-#   above.
+#   above. QUIBBETIZER_LOGIN_ROUNDS=N repeats each phase's logouts and logins N times.
 # After every logout none of Quibbetizer's units failed and no run started until the next
 # login; after every login the timer runs and the picture changes.
 # Usage: display_manager_test.sh SESSION PACKAGE_DIR WORK_DIR
@@ -259,13 +259,17 @@ logout() {
 }
 
 # three_logins: a login, a logout with the timer due, a login, a logout with a run in flight,
-# and a login.
+# and a login; QUIBBETIZER_LOGIN_ROUNDS times in all (a soak; once unless told).
 three_logins() {
     login
-    logout due
-    login
-    logout in-flight
-    login
+    round=0
+    while [ "$round" -lt "${QUIBBETIZER_LOGIN_ROUNDS:-1}" ]; do
+        logout due
+        login
+        logout in-flight
+        login
+        round=$((round + 1))
+    done
 }
 
 in_root systemctl start lightdm
