@@ -4,6 +4,7 @@
 #include "display_check.h"
 #include "qt_message_box.h"
 #include "quibbet.h"
+#include "session_management.h"
 #include "teardown_limit.h"
 #include "translations.h"
 #include "utf8_locale.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     platform::useUtf8CharacterType();
     platform::exitCleanlyWithoutDisplay("Quibbet!");
+    platform::leaveSessionManagementAsService();
     QApplication app(argc, argv);
     platform::identifyApplication();
     platform::loadTranslations();

@@ -65,14 +65,14 @@ void holdWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
 void stopIfApplicationStillRuns() {
     if (QCoreApplication::instance() == nullptr)
         return;
-    std::signal(SIGTERM, SIG_DFL);
-    std::raise(SIGTERM);
+    endAsStopped();
 }
 
 } // namespace
 
 void stopWithDisplay() {
     std::atexit(stopIfApplicationStillRuns);
+    stopWithOtherDisplayConnections();
 }
 
 void exitCleanlyWithoutDisplay(const char* program) {

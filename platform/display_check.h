@@ -15,4 +15,18 @@ void exitCleanlyWithoutDisplay(const char* program);
 // status 1 as if the program had failed. Call it once the application is made.
 void stopWithDisplay();
 
+// Returns STATUS, the program's work done; but a failure whose session is over by now, its
+// display gone or logind closing the session (its error box closed with the session, by the
+// desktop, nobody answered), ends the program as one stopped with its session, by SIGTERM. Call
+// it while the application is there.
+int stoppedIfSessionOver(int status);
+
+// The part of stopWithDisplay for the connections to the display that libraries loaded by Qt
+// made of their own (Xlib's, GTK's).
+void stopWithOtherDisplayConnections();
+
+// Ends the program now as one stopped with its session: by SIGTERM, also from a thread that
+// holds the signal back (the exit may come from any of Qt's or GLib's threads).
+[[noreturn]] void endAsStopped();
+
 } // namespace platform

@@ -75,6 +75,9 @@ mapfile -t packages < <(
     # starts no window manager without its panel and settings daemon)
     xfce4-session xfce4-panel thunar mate-session-manager mate-panel mate-settings-daemon marco
     gnome-session
+    # the same sessions in a booted root, logged in and out by a display manager: systemd-nspawn
+    # boots it, LightDM and its greeter log the user in again
+    systemd-container lightdm lightdm-gtk-greeter
     # the benchmark
     time valgrind
 )

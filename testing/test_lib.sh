@@ -272,14 +272,20 @@ start_timeout_ok() {
 
 # expect_session_units SERVICE TIMER: both belong to the graphical session, the desktop's own
 # or the one quibbetizer-session starts where the desktop starts none: the timer is started by
-# it and stopped with it, and a run stops with it too, cleanly, so that without a display
-# nothing runs and nothing fails.
+# it and stopped with it (the desktop's by PartOf=, ours by its display watch, beside SERVICE,
+# unless the desktop's runs too), and a run stops with either, cleanly, so that without a
+# display nothing runs and nothing fails. A run is no client of the desktop's session manager.
 expect_session_units() {
     sessions="graphical-session.target quibbetizer-session.target"
+    expect_line "$1" "PartOf=$sessions"
+    expect_line "$2" "PartOf=graphical-session.target"
     for unit in "$1" "$2"; do
-        expect_line "$unit" "PartOf=$sessions"
         expect_line "$unit" "After=$sessions"
     done
+    watch=${1%/*}/quibbetizer-display.service
+    grep -q 'stop --no-block larkspin\.timer' "$watch" ||
+        fail "$watch does not stop the timer with the session"
+    expect_line "$1" "UnsetEnvironment=SESSION_MANAGER"
     expect_line "$2" "WantedBy=$sessions"
     expect_line "$1" "SuccessExitStatus=SIGTERM"
     if grep -q '^WantedBy=timers\.target' "$2"; then fail "$2 is still started without a session"; fi

@@ -112,22 +112,27 @@ um_cgroups_make() {
 um_cgroups_remove() {
     [ -n "${um_id-}" ] || return 0
     for hierarchy in $(um_hierarchies); do
-        user_slice=$hierarchy/user.slice/user-$um_id.slice
-        tries=100
-        while [ -d "$user_slice" ]; do
-            find "$user_slice" -depth -type d -exec sh -c '
-                for dir; do
-                    xargs -r kill -KILL <"$dir/cgroup.procs" 2>/dev/null
-                    rmdir "$dir" 2>/dev/null
-                done' sh {} + || true
-            [ -d "$user_slice" ] || break
-            tries=$((tries - 1))
-            [ "$tries" -gt 0 ] || { echo "could not remove the cgroup $user_slice" >&2; break; }
-            sleep 0.1
-        done
+        um_cgroup_remove "$hierarchy/user.slice/user-$um_id.slice"
     done
     for made in $um_made_slices; do rmdir "$made" 2>/dev/null || true; done
     um_id='' um_made_slices=''
+}
+
+# um_cgroup_remove CGROUP: kills what is left in the cgroup folder CGROUP and removes it, with
+# every cgroup below it.
+um_cgroup_remove() {
+    tries=100
+    while [ -d "$1" ]; do
+        find "$1" -depth -type d -exec sh -c '
+            for dir; do
+                xargs -r kill -KILL <"$dir/cgroup.procs" 2>/dev/null
+                rmdir "$dir" 2>/dev/null
+            done' sh {} + || true
+        [ -d "$1" ] || break
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || { echo "could not remove the cgroup $1" >&2; break; }
+        sleep 0.1
+    done
 }
 
 # um_quiet_machine_units HOME: masks for the user the units this machine enables for every
@@ -276,14 +281,18 @@ um_list() {
 um_list_in() {
     um_database=$1
     shift
-    { echo "BEGIN; DELETE FROM Quibbetizer;"
-        number=0
-        for path; do
-            echo "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$path', $number);"
-            number=$((number + 1))
-        done
-        echo "COMMIT;"
-    } | um_as_new_user sqlite3 -batch "$um_database" || fail "cannot save the list"
+    um_list_sql "$@" | um_as_new_user sqlite3 -batch "$um_database" || fail "cannot save the list"
+}
+
+# um_list_sql PATH...: the statements for sqlite3 that make PATHs the saved list.
+um_list_sql() {
+    echo "BEGIN; DELETE FROM Quibbetizer;"
+    number=0
+    for path; do
+        echo "INSERT INTO Quibbetizer (Pictures, Number) VALUES ('$path', $number);"
+        number=$((number + 1))
+    done
+    echo "COMMIT;"
 }
 
 # um_fast_timer INTERVAL: drop-ins that make the timer fire a second after it starts and then

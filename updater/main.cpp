@@ -4,6 +4,7 @@
 #include "display_check.h"
 #include "larkspin.h"
 #include "qt_message_box.h"
+#include "session_management.h"
 #include "teardown_limit.h"
 #include "translations.h"
 #include "utf8_locale.h"
@@ -13,10 +14,12 @@
 int main(int argc, char** argv) {
     platform::useUtf8CharacterType();
     platform::exitCleanlyWithoutDisplay("Larkspin!");
+    platform::leaveSessionManagement();
     QApplication app(argc, argv);
     platform::stopWithDisplay();
     platform::identifyApplication(platform::Program::Updater);
     platform::loadTranslations();
     platform::QtMessageBox messageBox;
-    return platform::limitTeardown(updater::runLarkspin(messageBox));
+    return platform::limitTeardown(
+        platform::stoppedIfSessionOver(updater::runLarkspin(messageBox)));
 }

@@ -30,10 +30,13 @@ state=$(systemctl --user is-active graphical-session.target 2>/dev/null)
 
 # The session's own display and desktop replace those of an earlier session: a variable this
 # session has is imported, one it lacks (WAYLAND_DISPLAY in an X session after a Wayland one)
-# is dropped. The session bus is the manager's own unless this session has one.
+# is dropped. The session bus is the manager's own unless this session has one. So do its
+# logind session, which the display watch follows, and its session manager, which would
+# otherwise be an earlier session's.
 imported=DBUS_SESSION_BUS_ADDRESS dropped=
 [ -n "${DBUS_SESSION_BUS_ADDRESS-}" ] || imported=
-for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE; do
+for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE \
+    XDG_SESSION_ID SESSION_MANAGER; do
     if eval "[ -n \"\${$name-}\" ]"; then
         imported="$imported $name"
     else

@@ -4,10 +4,10 @@
 # What quibbetizer-session asks of the user manager, against a stand-in systemctl that records
 # each call, in a table of sessions: it does nothing without a user manager, for a user who has
 # not turned the timer on (however the manager says so), or where the desktop has started
-# graphical-session.target; otherwise it hands over the session's display variables (dropping
-# those of an earlier session that this one lacks) and then starts quibbetizer-session.target and
-# the timer; with no display it says so in one line and starts nothing. Run by dash, the /bin/sh
-# of Debian.
+# graphical-session.target; otherwise it hands over the session's display variables, its logind
+# session and its session manager (dropping those of an earlier session that this one lacks) and
+# then starts quibbetizer-session.target and the timer; with no display it says so in one line
+# and starts nothing. Run by dash, the /bin/sh of Debian.
 # Usage: session_starter_test.sh SESSION_SCRIPT WORK_DIR
 set -eu
 # shellcheck source=../../testing/test_lib.sh
@@ -36,7 +36,8 @@ chmod 755 "$work/bin/systemctl"
 # manager|the timer, as is-enabled says|graphical-session.target|variables|status|calls after
 # the three questions ("-": none)
 xfce='DISPLAY=:1 XDG_CURRENT_DESKTOP=XFCE XDG_SESSION_TYPE=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/b'
-xfce_calls='--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;--user start quibbetizer-session.target larkspin.timer'
+started='--user start quibbetizer-session.target larkspin.timer'
+xfce_calls="--user import-environment DBUS_SESSION_BUS_ADDRESS DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_SESSION_ID SESSION_MANAGER;$started"
 cases="no|enabled|inactive|DISPLAY=:1|0|-
 yes|enabled|active|DISPLAY=:1 XDG_CURRENT_DESKTOP=GNOME|0|-
 yes|enabled|inactive|$xfce|0|$xfce_calls
@@ -45,7 +46,8 @@ yes|disabled|inactive|$xfce|0|-
 yes|linked|inactive|$xfce|0|-
 yes|masked|inactive|$xfce|0|-
 yes|static|inactive|$xfce|0|-
-yes|enabled|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user start quibbetizer-session.target larkspin.timer
+yes|enabled|inactive|WAYLAND_DISPLAY=wayland-1 SWAYSOCK=/s DISPLAY=:0 XAUTHORITY=/a XDG_CURRENT_DESKTOP=sway XDG_SESSION_TYPE=wayland|0|--user import-environment DISPLAY WAYLAND_DISPLAY XAUTHORITY SWAYSOCK XDG_CURRENT_DESKTOP XDG_SESSION_TYPE;--user unset-environment XDG_SESSION_ID SESSION_MANAGER;$started
+yes|enabled|inactive|DISPLAY=:0 XDG_CURRENT_DESKTOP=MATE XDG_SESSION_TYPE=x11 XDG_SESSION_ID=7 SESSION_MANAGER=local/h:@/tmp/.ICE-unix/9|0|--user import-environment DISPLAY XDG_CURRENT_DESKTOP XDG_SESSION_TYPE XDG_SESSION_ID SESSION_MANAGER;--user unset-environment WAYLAND_DISPLAY XAUTHORITY SWAYSOCK;$started
 yes|enabled|inactive|XDG_CURRENT_DESKTOP=XFCE|1|-"
 checked=0
 while IFS='|' read -r manager enabled graphical variables want calls; do

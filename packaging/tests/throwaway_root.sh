@@ -10,12 +10,15 @@
 #
 # The command finds QUIBBETIZER_THROWAWAY_ROOT=1 in its environment.
 #
-# Usage: throwaway_root.sh [--when-root] [--own-network] [--keep DIR]... COMMAND [ARG...]
+# Usage: throwaway_root.sh [--when-root] [--own-network] [--boot] [--keep DIR]... COMMAND [ARG...]
 #   --keep DIR   DIR (absolute, existing) is the host's own inside, so what the command writes
 #                there stays: logs, screenshots, the test's work folder.
 #   --own-network  a network namespace of its own too (only a loopback, down): sockets in the
 #                abstract namespace, which session managers name by their pid (ICE), are the
 #                copy's own, so that two copies side by side, whose pids match, do not meet.
+#   --boot       the copy is to be booted (systemd-nspawn -b), not entered: COMMAND runs beside it
+#                in the same namespaces, with a fresh /proc and /run, and finds the copy's folder in
+#                QUIBBETIZER_BOOT_ROOT, its own /proc, /dev, /sys, /tmp and /run left to the boot.
 #   --when-root  make the copy only when run as root; otherwise run COMMAND as it is (without
 #                root it can change neither the packages nor the users).
 # Exit status: the command's; 77 when this machine cannot make the copy (not root, no unshare,
@@ -27,6 +30,7 @@ set -eu
 QUIBBETIZER_KEEPS=0
 when_root=0
 own_network=
+boot=
 while [ $# -gt 0 ]; do
     case $1 in
     --when-root)
@@ -35,6 +39,10 @@ while [ $# -gt 0 ]; do
         ;;
     --own-network)
         own_network=--net
+        shift
+        ;;
+    --boot)
+        boot=1
         shift
         ;;
     --keep)
@@ -60,7 +68,7 @@ trap 'rm -rf "$base"' EXIT
 trap 'exit 1' INT TERM
 mkdir "$base/layer" "$base/root"
 
-export QUIBBETIZER_KEEPS
+export QUIBBETIZER_KEEPS QUIBBETIZER_BOOT=$boot
 # Inside the new namespaces: build the copy, then replace this shell with the command, chrooted.
 # shellcheck disable=SC2016,SC2086 # expanded by the inner shell; one option or none
 unshare --mount --pid $own_network --fork --kill-child sh -eu -c '
@@ -75,12 +83,18 @@ unshare --mount --pid $own_network --fork --kill-child sh -eu -c '
         -o "lowerdir=/,upperdir=$base/layer/upper,workdir=$base/layer/work" "$base/root" ||
         { echo "SKIP: cannot lay an overlay over this / (an overlay stacked too deep?)"; exit 77; }
     root=$base/root
-    mount -t proc proc "$root/proc"
-    mount --rbind /dev "$root/dev"
-    mount --rbind /sys "$root/sys"
+    if [ -z "$QUIBBETIZER_BOOT" ]; then
+        mount -t proc proc "$root/proc"
+        mount --rbind /dev "$root/dev"
+        mount --rbind /sys "$root/sys"
+        mount -t tmpfs -o mode=0755 run "$root/run"
+        mkdir -p "$root/run/lock" "$root/run/user"
+    else
+        # Only the processes of the namespace; what systemd-nspawn keeps of its machines goes with it.
+        mount -t proc proc /proc
+        mount -t tmpfs -o mode=0755 run /run
+    fi
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
-    mount -t tmpfs -o mode=0755 run "$root/run"
-    mkdir -p "$root/run/lock" "$root/run/user"
     kept=1
     while [ "$kept" -le "$QUIBBETIZER_KEEPS" ]; do
         eval "dir=\$QUIBBETIZER_KEEP_$kept"
@@ -90,6 +104,12 @@ unshare --mount --pid $own_network --fork --kill-child sh -eu -c '
         kept=$((kept + 1))
     done
     unset QUIBBETIZER_KEEPS
+    if [ -n "$QUIBBETIZER_BOOT" ]; then
+        unset QUIBBETIZER_BOOT
+        export QUIBBETIZER_BOOT_ROOT="$root"
+        exec "$@"
+    fi
+    unset QUIBBETIZER_BOOT
     cwd=$(pwd)
     export QUIBBETIZER_THROWAWAY_ROOT=1
     exec chroot "$root" sh -c "cd \"\$1\" 2>/dev/null || cd /; shift; exec \"\$@\"" sh "$cwd" "$@"
