@@ -63,7 +63,11 @@ if [ "${5-}" != --inside ]; then
     # shellcheck disable=SC2046 # one tool a word
     need_tools Xvfb import convert sqlite3 apt-get setsid $(session_tools)
     deb=$(one_package "$packages")
-    [ -z "${4-}" ] || previous=$(one_package "$4")
+    if [ -n "${4-}" ]; then
+        ls "$4"/quibbetizer_*.deb >/dev/null 2>&1 ||
+            skip "no package of the previous release in $4 (see previous_release_package_test)"
+        previous=$(one_package "$4")
+    fi
     fresh_dir "$work"
     work=$(cd "$work" && pwd)
     um_enter_throwaway_root --own-network --keep "$work" --keep "$here" \
