@@ -196,7 +196,16 @@ login() {
         sid=$(session_of_user)
         [ -n "$sid" ] && [ "$sid" != "${last_sid-}" ]
     }
-    wait_for 120 new_session || fail "login $logins: no session of $user: $(in_root loginctl list-sessions; tail -n 5 "$root/var/log/lightdm/lightdm.log")"
+    # Debian 13's LightDM, in a copy without VTs, fails to open its greeter's PAM session
+    # ("Critical error - immediate abort"), so no one is ever logged in there.
+    greeter_refused() {
+        [ "$logins" = 1 ] &&
+            grep -qs 'Failed to open PAM session' "$root/var/log/lightdm/seat0-greeter.log"
+    }
+    login_came() { new_session || greeter_refused; }
+    wait_for 120 login_came || fail "login $logins: no session of $user: $(in_root loginctl list-sessions; tail -n 5 "$root/var/log/lightdm/lightdm.log")"
+    new_session || skip "LightDM's greeter could not open its PAM session in this booted copy ($(
+        tail -n 1 "$root/var/log/lightdm/seat0-greeter.log")): no login to follow"
     last_sid=$sid
     if [ "$logins" = 1 ]; then
         # The session has told the user manager its display (Debian's Xsession does).
