@@ -31,11 +31,14 @@ start_in_background "$work/run.log" env -u XDG_DATA_HOME -u QT_QPA_PLATFORM HOME
     bash "$tree/scripts/run.sh"
 run_pid=$started_pid
 
+# shown TITLE: a window titled TITLE (a pattern) is visible; sets window to its id.
+shown() {
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
 # editor_window: the editor's window is up (sets window), or scripts/run.sh ended without it.
 editor_window() {
-    window=$(xdotool search --onlyvisible --name '^Quibbetizer! v1\.0 32bit NT$' 2>/dev/null |
-        head -n 1)
-    [ -n "$window" ] || ended "$run_pid"
+    shown 'Quibbetizer! v1\.0 32bit NT' || ended "$run_pid"
 }
 # A fresh build of the programs on a machine that may be running the rest of the suite.
 wait_for 900 editor_window || fail "no editor window in 15 minutes: $(tail -n 20 "$work/run.log")"
@@ -58,12 +61,8 @@ make_bmp "$picture" orange
 save_one_entry "$list" "$picture"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || :
 xdotool key --clearmodifiers alt+f x
-quitting() {
-    question=$(xdotool search --onlyvisible --name '^Quiting\?$' 2>/dev/null | head -n 1) &&
-        [ -n "$question" ]
-}
-wait_for 30 quitting || fail "File, Exit did not ask to quit: $(tail -n 20 "$work/run.log")"
-xdotool windowactivate --sync "$question" >/dev/null 2>&1 || :
+wait_for 30 shown 'Quiting\?' || fail "File, Exit did not ask to quit: $(tail -n 20 "$work/run.log")"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || :
 xdotool key --clearmodifiers shift+Tab space
 wait_for 60 ended "$run_pid" || fail "scripts/run.sh did not end after the editor: $(tail -n 20 "$work/run.log")"
 status=0
