@@ -22,10 +22,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
 const char* const program = "quibbetizer-display-watch";
+
+// What logind says of the session ("online", "active", "closing"); empty once it has gone.
+std::string stateOf(const char* id) {
+    char* state = nullptr;
+    std::string value;
+    if (sd_session_get_state(id, &state) >= 0)
+        value = state;
+    std::free(state);
+    return value;
+}
 
 // The logind session the display belongs to, when there is one to follow.
 class Session {
@@ -47,13 +58,11 @@ public:
     bool open() const {
         if (id_ == nullptr)
             return true;
-        char* state = nullptr;
-        const int result = sd_session_get_state(id_, &state);
-        const bool isOpen = result >= 0 && std::strcmp(state, "closing") != 0;
+        const std::string state = stateOf(id_);
+        const bool isOpen = !state.empty() && state != "closing";
         if (!isOpen)
             std::fprintf(stderr, "%s: the session %s is %s\n", program, id_,
-                         result >= 0 ? state : "gone");
-        std::free(state);
+                         state.empty() ? "gone" : state.c_str());
         return isOpen;
     }
 
@@ -64,11 +73,7 @@ public:
     bool mayRun() const {
         if (id_ == nullptr)
             return true;
-        char* state = nullptr;
-        const int result = sd_session_get_state(id_, &state);
-        const bool closing = result >= 0 && std::strcmp(state, "closing") == 0;
-        std::free(state);
-        if (!closing || anotherDesktopOpen())
+        if (stateOf(id_) != "closing" || anotherDesktopOpen())
             return true;
         std::fprintf(stderr, "%s: the session %s is closing\n", program, id_);
         return false;
@@ -89,15 +94,13 @@ private:
         bool found = false;
         for (int i = 0; i < count; ++i) {
             char* type = nullptr;
-            char* state = nullptr;
             if (std::strcmp(sessions[i], id_) != 0 &&
                 sd_session_get_type(sessions[i], &type) >= 0 &&
-                sd_session_get_state(sessions[i], &state) >= 0 &&
-                std::strcmp(state, "closing") != 0 &&
-                (std::strcmp(type, "x11") == 0 || std::strcmp(type, "wayland") == 0))
-                found = true;
+                (std::strcmp(type, "x11") == 0 || std::strcmp(type, "wayland") == 0)) {
+                const std::string state = stateOf(sessions[i]);
+                found = found || (!state.empty() && state != "closing");
+            }
             std::free(type);
-            std::free(state);
             std::free(sessions[i]);
         }
         std::free(sessions);
